@@ -1,0 +1,31 @@
+// The Shell: owner of the catalogue and the main menu for one visit to the menu.
+#ifndef VAXIL_CORE_SHELL_H
+#define VAXIL_CORE_SHELL_H
+
+#include <string>
+
+class SchemeCatalogue;
+class MainMenu;
+
+class Shell {
+public:
+    Shell();
+    ~Shell();
+
+    // The loop between the screens; returns after the state file is written.
+    void run();
+    // Fills both from the state file: "" and -1 for what it does not hold.
+    void readState(std::string& schemeName, int& index);
+    void writeState(const std::string& schemeName, int index);
+    // Tells the user about a failed previous program; returns at once if none.
+    void showFailureReport(int argc, char** argv);
+
+    SchemeCatalogue* catalogue;
+    MainMenu* mainMenu;
+
+private:
+    Shell(const Shell&);
+    Shell& operator=(const Shell&);
+};
+
+#endif

@@ -1,0 +1,47 @@
+// The second screen: the files of one scheme in a scrolling list.
+#ifndef VAXIL_UI_FILEBROWSER_H
+#define VAXIL_UI_FILEBROWSER_H
+
+#include <vector>
+
+#include <SDL/SDL.h>
+
+#include "catalogue/FileEntry.h"
+
+class SchemeCatalogue;
+class Scheme;
+
+// The screens' answers to the main loop; 3 is not assigned.
+enum OutcomeCode { BackToMenu = 0, PreviousScheme = 1, NextScheme = 2, Launch = 4, Resume = 5 };
+
+struct BrowserResult {
+    BrowserResult() : code(BackToMenu) {}
+    int code;
+    FileEntry entry;  // the chosen entry for Launch; empty otherwise
+};
+
+class FileBrowser {
+public:
+    FileBrowser(SchemeCatalogue* catalogue, Scheme* scheme);
+    // Frees the pictures this browser loaded into its own entries.
+    ~FileBrowser();
+
+    BrowserResult run();
+    void draw(SDL_Surface* screen);
+    void setFocus(int index);
+    FileEntry entryAt(int index) const;
+    // The START popup; true when the browser is to return to the main menu.
+    bool showBrowserMenu();
+
+    SchemeCatalogue* catalogue;
+    Scheme* scheme;
+    std::vector<FileEntry> files;
+    int focus;
+    int scrollOffset;
+
+private:
+    FileBrowser(const FileBrowser&);
+    FileBrowser& operator=(const FileBrowser&);
+};
+
+#endif
