@@ -1,4 +1,4 @@
-// Every product header compiles as C++17 on its own terms.
+// Every product header compiles as C++17.
 #include "catalogue/CardScan.h"
 #include "catalogue/DirectoryReader.h"
 #include "catalogue/EntryOrder.h"
@@ -16,12 +16,20 @@
 #include "core/Launch.h"
 #include "core/Paths.h"
 #include "core/Shell.h"
-#include "core/Startup.h"
 #include "core/StateFile.h"
+#include "core/Startup.h"
 #include "core/SystemShell.h"
 #include "ui/Drawing.h"
 #include "ui/FileBrowser.h"
 #include "ui/Input.h"
 #include "ui/MainMenu.h"
 #include "ui/MessagePopup.h"
+#include "ui/NoSchemesScreen.h"
 #include "ui/PopupMenu.h"
+
+#include <gtest/gtest.h>
+
+TEST(Headers, VersionTextIsTheShellsOwn)
+{
+    EXPECT_STREQ("v0.2.1", vaxilVersion);
+}
