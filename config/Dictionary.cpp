@@ -1,6 +1,8 @@
 // The dictionary reader: whole file into memory, then one entry per line.
 #include "config/Dictionary.h"
 
+#include "config/RegularFile.h"
+
 namespace {
 
 std::string readAllUpToZeroBytes(std::FILE* file)
@@ -22,7 +24,7 @@ std::string readAllUpToZeroBytes(std::FILE* file)
 void Dictionary::read(const std::string& path)
 {
     std::printf("Reading dictionary %s... ", path.c_str());
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    std::FILE* file = openRegularFile(path);
     if (!file) {
         std::puts("not found.");
         return;
@@ -45,19 +47,21 @@ void Dictionary::parse(std::FILE* file)
         if (lineEnd == std::string::npos)
             lineEnd = buffer.size();
         size_t length = lineEnd - lineStart;
-        const size_t next = lineEnd + 1;
-        if (length > 0 && buffer[lineStart + length - 1] == '\r')
+        if (length > 0 && buffer[lineEnd - 1] == '\r')
             --length;
-        if (length > 0 && buffer[lineStart] != '#') {
-            const std::string line(buffer, lineStart, length);
-            const size_t space = line.find(' ');
-            if (space != std::string::npos) {
-                size_t valueStart = line.find_first_not_of(' ', space);
-                if (valueStart == std::string::npos)
-                    valueStart = line.size();
-                addEntry(line.substr(0, space), line.substr(valueStart));
-            }
-        }
-        lineStart = next;
+        if (length > 0 && buffer[lineStart] != '#')
+            parseLine(std::string(buffer, lineStart, length));
+        lineStart = lineEnd + 1;
     }
+}
+
+void Dictionary::parseLine(const std::string& line)
+{
+    const size_t space = line.find(' ');
+    if (space == std::string::npos)
+        return;
+    size_t valueStart = line.find_first_not_of(' ', space);
+    if (valueStart == std::string::npos)
+        valueStart = line.size();
+    addEntry(line.substr(0, space), line.substr(valueStart));
 }

@@ -8,7 +8,8 @@
 
 class Dictionary {
 public:
-    // Logs the attempt and fills the object from the file; a missing file leaves it unchanged.
+    // Logs the attempt and fills the object from the file; a missing file, or
+    // anything but a regular file, leaves it unchanged.
     void read(const std::string& path);
     // Receives each entry, in file order.
     virtual void addEntry(const std::string& key, const std::string& value);
@@ -17,6 +18,8 @@ protected:
     // Objects are always destroyed through their own type.
     ~Dictionary() {}
     void parse(std::FILE* file);
+    // One line without its line feed and carriage return: an entry when it holds a space.
+    void parseLine(const std::string& line);
 };
 
 #endif
