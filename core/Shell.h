@@ -13,6 +13,7 @@ public:
     ~Shell();
 
     // The loop between the screens; returns after the state file is written.
+    // With no scheme at all it says so and leaves at the next button.
     void run();
     // Fills both from the state file: "" and -1 for what it does not hold.
     void readState(std::string& schemeName, int& index);
@@ -24,6 +25,9 @@ public:
     MainMenu* mainMenu;
 
 private:
+    // The screens from the restored place on; code is BackToMenu or Resume.
+    void runScreens(int code, int savedIndex);
+
     Shell(const Shell&);
     Shell& operator=(const Shell&);
 };

@@ -2,9 +2,27 @@
 #ifndef VAXIL_CORE_SYSTEMSHELL_H
 #define VAXIL_CORE_SYSTEMSHELL_H
 
+#include <string>
+
 bool classicShellPresent();
 bool switchToClassicShell();
 bool restoreClassicShell();
 bool installAsDefaultShell();
+
+// The same operations on the menu files of another directory (the console's is
+// /usr/gp2x). The directory is written into the start script as it is: it must
+// be a plain path.
+bool classicShellPresentIn(const std::string& directory);
+bool switchToClassicShellIn(const std::string& directory);
+// One replacing rename of the classic shell onto the menu, so the menu is never missing.
+bool restoreClassicShellIn(const std::string& directory);
+// The start script is completed and synced beside the menu and the stock menu
+// gets its classic name (a hard link, or a synced copy) before the script is
+// renamed over the menu. On any failure nothing is renamed, what was made is
+// removed, and the result is false.
+bool installAsDefaultShellIn(const std::string& directory, const std::string& shellProgram);
+
+// The seven lines that start shellProgram when it exists and the classic shell otherwise.
+std::string startScriptText(const std::string& shellProgram, const std::string& directory);
 
 #endif
