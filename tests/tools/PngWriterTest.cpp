@@ -1,0 +1,93 @@
+// The project's PNG writer: what it writes loads back through SDL_image pixel for pixel.
+#include "tools/png/PngWriter.h"
+
+#include <cstdio>
+#include <string>
+
+#include <SDL/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "support/SchemeTree.h"
+
+namespace {
+
+struct RoundTrip {
+    const char* what;
+    int width, height, depth;
+    Uint32 rmask, gmask, bmask, amask;
+    PngChannels channels;
+};
+
+// Every pixel different, alpha included, so a shifted row or channel shows.
+void paintPattern(SDL_Surface* surface)
+{
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 pixel = SDL_MapRGBA(surface->format, (x * 7 + y) & 0xFF, (y * 13 ^ x) & 0xFF,
+                                             (x * y) & 0xFF, (x + y * 5) & 0xFF);
+            Uint8* at = static_cast<Uint8*>(surface->pixels) + y * surface->pitch
+                        + x * surface->format->BytesPerPixel;
+            if (surface->format->BytesPerPixel == 2)
+                *reinterpret_cast<Uint16*>(at) = static_cast<Uint16>(pixel);
+            else
+                *reinterpret_cast<Uint32*>(at) = pixel;
+        }
+    SDL_UnlockSurface(surface);
+}
+
+Uint32 rgbaAt(SDL_Surface* surface, int x, int y)
+{
+    Uint8* at = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
+    Uint32 pixel = 0;
+    switch (surface->format->BytesPerPixel) {
+    case 2: pixel = *reinterpret_cast<Uint16*>(at); break;
+    case 3: pixel = at[0] | at[1] << 8 | at[2] << 16; break;
+    default: pixel = *reinterpret_cast<Uint32*>(at); break;
+    }
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(pixel, surface->format, &r, &g, &b, &a);
+    return static_cast<Uint32>(r) << 24 | g << 16 | b << 8 | a;
+}
+
+}
+
+TEST(PngWriter, WrittenImagesLoadBackPixelForPixel)
+{
+    const RoundTrip cases[] = {
+        {"RGBA with an odd width", 37, 23, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, PngChannels::Rgba},
+        {"16-bit screen, several stored blocks", 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0, PngChannels::Rgb},
+        {"RGBA over one block boundary", 160, 103, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, PngChannels::Rgba},
+    };
+    SchemeTree tree;
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface* original = SDL_CreateRGBSurface(SDL_SWSURFACE, c.width, c.height, c.depth,
+                                                     c.rmask, c.gmask, c.bmask, c.amask);
+        ASSERT_NE(nullptr, original);
+        paintPattern(original);
+        const std::string path = tree.root + "/image.png";
+        ASSERT_TRUE(writePng(original, path, c.channels));
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_NE(nullptr, loaded) << IMG_GetError();
+        ASSERT_EQ(c.width, loaded->w);
+        ASSERT_EQ(c.height, loaded->h);
+        const Uint32 opaque = c.channels == PngChannels::Rgb ? 0xFF : 0;
+        int mismatches = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (rgbaAt(loaded, x, y) != (rgbaAt(original, x, y) | opaque) && mismatches++ < 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << rgbaAt(loaded, x, y)
+                                  << " instead of " << (rgbaAt(original, x, y) | opaque);
+        SDL_FreeSurface(loaded);
+        SDL_FreeSurface(original);
+    }
+}
+
+TEST(PngWriter, ReportsAFileThatCannotBeWritten)
+{
+    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+    ASSERT_NE(nullptr, image);
+    EXPECT_FALSE(writePng(image, "/nonexistent-directory/image.png", PngChannels::Rgba));
+    SDL_FreeSurface(image);
+}

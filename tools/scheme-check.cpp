@@ -1,0 +1,76 @@
+// scheme-check [-v] SCHEMES-DIR [CARD-DIR]: tells a scheme author what the shell
+// would show of a schemes tree, and why a scheme or an image would not show.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "tools/check/SchemeCheck.h"
+
+namespace {
+
+int usage(const char* program)
+{
+    std::fprintf(stderr,
+                 "Usage: %s [-v] SCHEMES-DIRECTORY [CARD-DIRECTORY]\n"
+                 "Reports, for every scheme, whether the shell would show it and where its\n"
+                 "images and colours come from. -v also prints the shell's own progress lines.\n"
+                 "Exit status 1 when a problem was found.\n",
+                 program);
+    return 2;
+}
+
+// Sends standard output to /dev/null until restore(): the readers log every file they open.
+class QuietStdout {
+public:
+    QuietStdout() : saved(-1)
+    {
+        std::fflush(stdout);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null < 0)
+            return;
+        saved = dup(1);
+        dup2(null, 1);
+        close(null);
+    }
+    void restore()
+    {
+        std::fflush(stdout);
+        if (saved >= 0) {
+            dup2(saved, 1);
+            close(saved);
+            saved = -1;
+        }
+    }
+
+private:
+    int saved;
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    bool verbose = false;
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "-v") == 0) {
+        verbose = true;
+        first = 2;
+    }
+    if (argc - first < 1 || argc - first > 2)
+        return usage(argv[0]);
+    const std::string card = argc - first == 2 ? argv[first + 1] : "";
+    CheckReport report;
+    if (verbose) {
+        report = checkSchemes(argv[first], card);
+        std::puts("");
+    } else {
+        QuietStdout quiet;
+        report = checkSchemes(argv[first], card);
+        quiet.restore();
+    }
+    std::fputs(report.text.c_str(), stdout);
+    return report.problems == 0 ? 0 : 1;
+}
