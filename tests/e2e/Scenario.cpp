@@ -1,0 +1,321 @@
+// Sets up a scenario directory, runs console/run-in-console on it and reads back the results.
+#include "tests/e2e/Scenario.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/support/ScreenFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program, the input library and the probes come from the build; the runner from the source.
+const char* const runnerPath = VAXIL_SOURCE_DIR "/console/run-in-console";
+
+std::string singleQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::vector<ProgramStart> parseStarts(const std::string& log)
+{
+    std::vector<ProgramStart> starts;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("start ", 0) == 0) {
+            starts.push_back(ProgramStart());
+            starts.back().program = line.substr(6);
+        } else if (starts.empty() || line == "end") {
+            continue;
+        } else if (line.rfind("cwd ", 0) == 0) {
+            starts.back().workingDirectory = line.substr(4);
+        } else if (line.rfind("parent ", 0) == 0) {
+            starts.back().parent = line.substr(7);
+        } else if (line.rfind("arg ", 0) == 0) {
+            starts.back().arguments.push_back(line.substr(4));
+        }
+    }
+    return starts;
+}
+
+std::vector<std::string> parseVisitCommandLines(const std::string& log)
+{
+    std::vector<std::string> commandLines;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::string::size_type begins = line.find(" begins (");
+        std::string::size_type colon = line.find("): ", begins);
+        if (line.rfind("visit ", 0) == 0 && begins != std::string::npos && colon != std::string::npos)
+            commandLines.push_back(line.substr(colon + 3));
+    }
+    return commandLines;
+}
+
+std::string withoutLineEnd(std::string text)
+{
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+void writeFile(const std::string& path, const std::string& contents, mode_t mode)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+    if (chmod(path.c_str(), mode) != 0)
+        throw std::runtime_error("cannot set the mode of " + path);
+}
+
+std::string consoleStandInMissing()
+{
+    if (geteuid() != 0)
+        return "it runs the shell in mount and PID namespaces, which needs root";
+    if (access("/usr/bin/unshare", X_OK) != 0)
+        return "/usr/bin/unshare is missing (util-linux)";
+    return "";
+}
+
+Scenario::Scenario()
+    : programPath(VAXIL_PROGRAM)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    directory = std::string(VAXIL_BINARY_DIR) + "/e2e-scenarios/" + name;
+    fs::remove_all(directory);
+    fs::create_directories(cardDirectory());
+    fs::create_directories(directory + "/gp2x");
+    for (const char* font : {"menu.ttf", "files.ttf", "popup.ttf"})
+        writeFile(schemesDirectory() + "/_/" + font, readFile(dejaVuPath("DejaVuSans.ttf")));
+}
+
+std::string Scenario::cardDirectory() const { return directory + "/card"; }
+std::string Scenario::schemesDirectory() const { return directory + "/schemes"; }
+
+void Scenario::cardFile(const std::string& path, const std::string& contents, mode_t mode)
+{
+    writeFile(cardDirectory() + "/" + path, contents, mode);
+}
+
+void Scenario::cardLink(const std::string& path, const std::string& target)
+{
+    fs::path link = cardDirectory() + "/" + path;
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(target, link);
+}
+
+void Scenario::cardProgram(const std::string& path, const CardProgram& behaviour)
+{
+    std::string script = "#!/bin/sh\n\"$CONSOLE_TOOL\" record \"$PPID\" \"$0\" \"$@\"\n";
+    if (!behaviour.stdoutText.empty())
+        script += "printf '%s' " + singleQuoted(behaviour.stdoutText) + "\n";
+    if (!behaviour.stderrText.empty())
+        script += "printf '%s' " + singleQuoted(behaviour.stderrText) + " >&2\n";
+    if (behaviour.endsCycle)
+        script += "\"$CONSOLE_TOOL\" end-cycle \"$PPID\" \"$0\"\n";
+    script += "exit " + std::to_string(behaviour.exitStatus) + "\n";
+    cardFile(path, script, 0755);
+}
+
+void Scenario::scheme(const std::string& schemeDirectory, const std::string& schemeText)
+{
+    schemeFile(schemeDirectory, "scheme.txt", schemeText);
+}
+
+void Scenario::schemeFile(const std::string& schemeDirectory, const std::string& file,
+                          const std::string& contents)
+{
+    writeFile(schemesDirectory() + "/" + schemeDirectory + "/" + file, contents);
+}
+
+void Scenario::removeSharedFile(const std::string& file)
+{
+    fs::remove(schemesDirectory() + "/_/" + file);
+}
+
+void Scenario::gp2xFile(const std::string& name, const std::string& contents, mode_t mode)
+{
+    writeFile(directory + "/gp2x/" + name, contents, mode);
+}
+
+void Scenario::shellOnCard(const std::string& cardSubdirectory)
+{
+    shellDirectoryOnCard = cardSubdirectory;
+}
+
+void Scenario::visit(const std::vector<std::string>& steps)
+{
+    buttonScript.push_back("visit");
+    buttonScript.insert(buttonScript.end(), steps.begin(), steps.end());
+}
+
+void Scenario::stockMenu(int returns, int status)
+{
+    menuReturns = returns;
+    menuStatus = status;
+}
+
+void Scenario::shmFile(const std::string& name, const std::string& contents)
+{
+    writeFile(directory + "/shm/" + name, contents);
+    shmSeeded = true;
+}
+
+void Scenario::shmUnavailable() { shmBlocked = true; }
+
+void Scenario::program(const std::string& path, const std::vector<std::string>& arguments)
+{
+    programPath = path;
+    programArguments = arguments;
+}
+
+std::string Scenario::shellDirectory() const
+{
+    return shellDirectoryOnCard.empty() ? "/tmp/vaxil" : "/mnt/sd/" + shellDirectoryOnCard;
+}
+
+std::string Scenario::shellPath() const
+{
+    return shellDirectory() + "/" + fs::path(programPath).filename().string();
+}
+
+std::string Scenario::stockMenuScript()
+{
+    return readFile(VAXIL_SOURCE_DIR "/console/stock-menu");
+}
+
+RunResult Scenario::run(int timeoutSeconds)
+{
+    std::string buttons;
+    for (const std::string& line : buttonScript)
+        buttons += line + "\n";
+    writeFile(directory + "/buttons", buttons);
+    std::string out = directory + "/out";
+    std::string command = singleQuoted(runnerPath) + " --out " + singleQuoted(out) +
+        " --card " + singleQuoted(cardDirectory()) + " --gp2x " + singleQuoted(directory + "/gp2x") +
+        " --schemes " + singleQuoted(schemesDirectory()) + " --buttons " +
+        singleQuoted(directory + "/buttons") + " --shell-dir " + singleQuoted(shellDirectory()) +
+        " --preload " + singleQuoted(VAXIL_CONSOLE_PRELOAD) +
+        " --menu-returns " + std::to_string(menuReturns) +
+        " --menu-status " + std::to_string(menuStatus) +
+        " --timeout " + std::to_string(timeoutSeconds);
+    if (shmSeeded)
+        command += " --shm " + singleQuoted(directory + "/shm");
+    if (shmBlocked)
+        command += " --no-shm";
+    command += " -- " + singleQuoted(programPath);
+    for (const std::string& argument : programArguments)
+        command += " " + singleQuoted(argument);
+    command += " 2> " + singleQuoted(directory + "/runner-errors");
+    int runnerStatus = std::system(command.c_str());
+
+    RunResult result;
+    result.outputDirectory = out;
+    if (!fs::exists(out + "/status"))
+        throw std::runtime_error("the console stand-in failed (status " +
+                                 std::to_string(WEXITSTATUS(runnerStatus)) + "): " +
+                                 readFile(directory + "/runner-errors"));
+    result.status = std::stoi(readFile(out + "/status"));
+    result.stdoutText = readFile(out + "/stdout");
+    result.stderrText = readFile(out + "/stderr");
+    result.timedOut = fs::exists(out + "/timed-out");
+    result.cycleEndedBy = withoutLineEnd(readFile(out + "/cycle-ended"));
+    std::string inputLog = readFile(out + "/input.log");
+    result.inputUsedUp = inputLog.find("input used up") != std::string::npos;
+    result.visitCommandLines = parseVisitCommandLines(inputLog);
+    result.starts = parseStarts(readFile(out + "/starts.log"));
+    for (const char* report : {"Sanitizer", "runtime error:"})
+        if (result.stderrText.find(report) != std::string::npos)
+            ADD_FAILURE() << "sanitizer report from the shell:\n" << result.stderrText;
+    return result;
+}
+
+std::string RunResult::shmFile(const std::string& name) const
+{
+    return readFile(outputDirectory + "/shm/" + name);
+}
+
+std::string RunResult::gp2xFile(const std::string& name) const
+{
+    return readFile(outputDirectory + "/gp2x/" + name);
+}
+
+std::string RunResult::visitShmFile(int visit, const std::string& name) const
+{
+    return readFile(outputDirectory + "/visit-" + std::to_string(visit) + "/" + name);
+}
+
+bool RunResult::hasShmFile(const std::string& name) const
+{
+    return fs::exists(fs::symlink_status(outputDirectory + "/shm/" + name));
+}
+
+bool RunResult::hasGp2xFile(const std::string& name) const
+{
+    return fs::exists(fs::symlink_status(outputDirectory + "/gp2x/" + name));
+}
+
+mode_t RunResult::fileMode(const std::string& relativePath) const
+{
+    struct stat status;
+    if (lstat((outputDirectory + "/" + relativePath).c_str(), &status) != 0)
+        return 0;
+    return status.st_mode & 07777;
+}
+
+std::vector<std::string> RunResult::gp2xFiles() const
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(outputDirectory + "/gp2x"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string RunResult::shotPath(const std::string& name) const
+{
+    return outputDirectory + "/shots/" + name + ".bmp";
+}
+
+int RunResult::startsOf(const std::string& program) const
+{
+    int count = 0;
+    for (const ProgramStart& start : starts)
+        count += start.program == program;
+    return count;
+}
+
+std::string RunResult::describe() const
+{
+    return "status " + std::to_string(status) + (timedOut ? " (timed out)" : "") +
+        "\n--- stdout ---\n" + stdoutText + "\n--- stderr ---\n" + stderrText +
+        "\n--- input log ---\n" + readFile(outputDirectory + "/input.log") +
+        "--- starts ---\n" + readFile(outputDirectory + "/starts.log");
+}
