@@ -27,6 +27,7 @@ test: test-deps build build-asan
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-short
 
 demo: build
 	@console/demo
@@ -53,6 +54,43 @@ card: deps
 		cp $$program "$(DESTDIR)/vaxil.gpe"
 	@cp -R build/vaxilschemes "$(DESTDIR)/vaxilschemes"
 	@echo "Card tree ready: copy $(DESTDIR)/vaxil.gpe and $(DESTDIR)/vaxilschemes to the card."
+
+# `make fuzz`: every fuzz target for ten million executions (the state file's for a
+# time bound), with the counts printed; `make fuzz-short`, part of `make test`: seconds each.
+FUZZ_PACKAGES := $(TEST_PACKAGES) clang-14 libclang-rt-14-dev
+
+.PHONY: fuzz fuzz-short fuzz-build
+fuzz-build:
+	@tools/ensure-packages $(FUZZ_PACKAGES)
+	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+		-DCMAKE_C_COMPILER=clang-14 -DVAXIL_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target vaxil_fuzz_targets
+
+fuzz: fuzz-build
+	@fuzz/run-fuzzers build-fuzz long
+
+fuzz-short: fuzz-build
+	@fuzz/run-fuzzers build-fuzz short
+
+# `make bench`: system calls and instructions per file of the card walk and sort,
+# over generated cards of 1,000, 20,000 and 100,000 files (not part of `make test`).
+BENCH_PACKAGES := $(BUILD_PACKAGES) strace valgrind
+
+.PHONY: bench
+bench:
+	@tools/ensure-packages $(BENCH_PACKAGES)
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target catalogue_bench
+	@bench/run-bench build-bench/bench/catalogue_bench
+
+# `make arm-test`: the unit and screen tests cross-built for Debian armel and run
+# under qemu in a Debian armel tree cached in /var/cache (see arm/). Needs root.
+ARM_PACKAGES := $(BUILD_PACKAGES) debootstrap qemu-user-static binfmt-support g++-arm-linux-gnueabi
+
+.PHONY: arm-test
+arm-test:
+	@tools/ensure-packages $(ARM_PACKAGES)
+	@JOBS=$(JOBS) arm/arm-test
 
 clean:
 	rm -rf build build-asan

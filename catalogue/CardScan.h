@@ -7,7 +7,14 @@
 
 #include "catalogue/FileEntry.h"
 
-// Appends every non-directory below directory, at any depth, depth first.
+// Appends every non-directory below directory, at any depth: a directory's own
+// files first, then its subdirectories in listing order, so that only one
+// directory is open at a time. Links are followed, but a directory that is being
+// walked further up the same branch (same device and inode) is not entered again.
 void scanDirectory(std::vector<FileEntry>& cardFiles, const std::string& directory);
+
+// The same files as scanDirectory, appended in card order (sortByName) and
+// built once each, in their final place.
+void scanDirectorySorted(std::vector<FileEntry>& cardFiles, const std::string& directory);
 
 #endif

@@ -17,6 +17,8 @@ public:
     bool next(std::string& name);
     // The slash-terminated path followed by name.
     std::string entryPath(const std::string& name) const;
+    // The slash-terminated path.
+    const std::string& directoryPath() const;
     // The type the listing reported for the entry last returned (DT_UNKNOWN when it gives none).
     unsigned char entryType() const;
 

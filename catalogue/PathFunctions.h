@@ -4,13 +4,22 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 // stat follows links; false when stat fails.
 bool isDirectory(const std::string& path);
+// isDirectory, also giving the directory's device and inode when true.
+bool directoryIdentity(const std::string& path, dev_t& device, ino_t& inode);
 // access(path, F_OK) == 0.
 bool fileExists(const std::string& path);
+bool fileExists(const char* path);
+// The position of the last "." anywhere in the path, or its length when it has none.
+std::string::size_type extensionStart(const std::string& path);
 // The text before the last "." anywhere in the path, or the whole path.
 std::string stripExtension(const std::string& path);
 // The text before the last "/" or "\", or "".
 std::string directoryOf(const std::string& path);
+// Whether text ends with suffix, byte for byte (an empty suffix always does).
+bool endsWith(const std::string& text, const std::string& suffix);
 
 #endif
