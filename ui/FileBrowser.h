@@ -2,6 +2,7 @@
 #ifndef VAXIL_UI_FILEBROWSER_H
 #define VAXIL_UI_FILEBROWSER_H
 
+#include <string>
 #include <vector>
 
 #include <SDL/SDL.h>
@@ -28,6 +29,8 @@ public:
 
     BrowserResult run();
     void draw(SDL_Surface* screen);
+    // Focuses index and scrolls by the rule; a negative index counts as one
+    // beyond the end, so nothing is focused until UP or DOWN.
     void setFocus(int index);
     FileEntry entryAt(int index) const;
     // The START popup; true when the browser is to return to the main menu.
@@ -40,6 +43,16 @@ public:
     int scrollOffset;
 
 private:
+    int fileCount() const;
+    bool focusInList() const;
+    void applyScrollRule();
+    // UP is a step of -1, DOWN of +1, wrapping; nothing on an empty list.
+    void moveFocus(int step);
+    // The scheme's image, else the shared one named "default" + name.
+    SDL_Surface* schemeImage(const std::string& name);
+    void drawRow(SDL_Surface* screen, int index, SDL_Surface* fileIcon);
+    bool actOnButtons(Uint32 pressed, BrowserResult& result);
+
     FileBrowser(const FileBrowser&);
     FileBrowser& operator=(const FileBrowser&);
 };

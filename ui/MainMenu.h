@@ -28,6 +28,21 @@ public:
     int columns;
     int rows;
     int count;
+
+private:
+    // One scheme's cell whose top left corner is (cx, cy).
+    void drawCell(SDL_Surface* screen, int index, int cx, int cy);
+    void drawNameLine(SDL_Surface* screen, int boxLeft, int boxWidth, int bandTop);
+    // The grid moves of one wait's pressed set.
+    void moveInGrid(Uint32 pressed);
+    int rowStart(int row) const;
+    int rowLength(int row) const;
+    // L + R: hands over to the classic shell when there is one.
+    void leaveWithShoulders();
+    // The warning before installing; true when L + SELECT confirmed it.
+    bool confirmWarning();
+    // A notice, then any button, which is forgotten.
+    void showNotice(const std::string& text);
 };
 
 #endif

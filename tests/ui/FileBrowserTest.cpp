@@ -1,0 +1,391 @@
+// File browser: rows, icons, focus colour, markers and scrolling pixel by
+// pixel; the frame-by-frame auto-repeat; its buttons and the out-of-range focus.
+#include <chrono>
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "catalogue/SchemeCatalogue.h"
+#include "support/CaptureStdout.h"
+#include "support/FrameScript.h"
+#include "support/SchemeTree.h"
+#include "support/ScreenFixture.h"
+#include "ui/FileBrowser.h"
+#include "ui/Input.h"
+
+namespace {
+
+const Uint32 backgroundColour = 0x204080FF;
+const SDL_Color nameColour = {0xF0, 0xE0, 0xD0, 0};
+const SDL_Color focusColour = {0xF8, 0xFC, 0x00, 0};
+
+const char sharedColours[] =
+    "background_color 204080FF\n"
+    "filelist_text F0E0D0FF\n"
+    "filelist_focus F8FC00FF\n";
+
+struct IconSpec {
+    int width, height;
+    Uint32 colour;
+};
+const IconSpec fileIcon = {20, 16, 0x00FC00FF};
+const IconSpec ownIcon = {24, 20, 0x0000F8FF};
+const IconSpec upArrow = {12, 10, 0xF800F8FF};
+const IconSpec downArrow = {14, 8, 0x00FCF8FF};
+
+const std::string name30 = "abcdefghijklmnopqrstuvwxyz.gpe";
+const std::string name31 = "abcdefghijklmnopqrstuvwxyz0.gpe";
+
+// What one row shows: its text and its icon (null for none).
+struct Row {
+    std::string text;
+    const IconSpec* icon;
+};
+
+struct View {
+    int focus;         // -1: no row carries the focus colour
+    int scrollOffset;  // from the scroll rule's worked values
+    bool upMarker;
+    bool downMarker;
+};
+
+class FileBrowserTest : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        tree.writeFile("vaxilschemes/_/colors.txt", sharedColours);
+        writeIcon("vaxilschemes/_/defaultfileicon.png", fileIcon);
+        writeIcon("vaxilschemes/_/defaultuparrow.png", upArrow);
+        writeIcon("vaxilschemes/_/defaultdownarrow.png", downArrow);
+        tree.addScheme("games", "name Games\nextension .gpe\n");
+    }
+
+    void TearDown() override
+    {
+        browser.reset();
+        catalogue.reset();
+        ScreenFixture::TearDown();
+    }
+
+    void writeIcon(const std::string& relative, const IconSpec& icon)
+    {
+        tree.writeImage(relative, icon.width, icon.height, icon.colour);
+    }
+
+    // file0.gpe, file1.gpe, ... on the card, all with the shared file icon.
+    std::vector<Row> numberedFiles(int count)
+    {
+        std::vector<Row> rows;
+        for (int i = 0; i < count; ++i) {
+            std::string name = "file" + std::to_string(i) + ".gpe";
+            tree.writeFile("card/" + name, "");
+            rows.push_back({name, &fileIcon});
+        }
+        return rows;
+    }
+
+    // A 30- and a 31-character name, one with its own picture and one whose
+    // picture cannot be loaded, and a plain file.
+    std::vector<Row> namedFiles()
+    {
+        tree.writeFile("card/" + name30, "");
+        writeIcon("card/abcdefghijklmnopqrstuvwxyz.png", ownIcon);
+        tree.writeFile("card/" + name31, "");
+        tree.writeFile("card/abcdefghijklmnopqrstuvwxyz0.png", "not a picture");
+        tree.writeFile("card/zeta.gpe", "");
+        return {{name30, &ownIcon}, {"abcdefghijklmnopqrstuvwxyz0...", nullptr},
+                {"zeta.gpe", &fileIcon}};
+    }
+
+    FileBrowser& openBrowser()
+    {
+        catalogue = tree.makeCatalogue();
+        browser = std::make_unique<FileBrowser>(catalogue.get(), catalogue->schemes.at(0));
+        return *browser;
+    }
+
+    SDL_Surface* expectedFrame(const std::vector<Row>& rows, const View& view)
+    {
+        SDL_Surface* expected = copyOfScreen();
+        fillBox(expected, 0, 0, 319, 239, backgroundColour);
+        SDL_Rect listArea = {10, 70, 300, 165};
+        SDL_SetClipRect(expected, &listArea);
+        int first = view.scrollOffset / 34;
+        for (int i = first; i < first + 4 && i < static_cast<int>(rows.size()); ++i)
+            drawRow(expected, rows[i], 70 + 34 * i - view.scrollOffset, i == view.focus);
+        if (view.upMarker)
+            drawIcon(expected, upArrow, 300 - upArrow.width, 80);
+        if (view.downMarker)
+            drawIcon(expected, downArrow, 300 - downArrow.width, 225 - downArrow.height);
+        SDL_SetClipRect(expected, nullptr);
+        return expected;
+    }
+
+    void drawRow(SDL_Surface* expected, const Row& row, int top, bool focused)
+    {
+        if (row.icon)
+            drawIcon(expected, *row.icon, 30 + (32 - row.icon->width) / 2,
+                     top + (32 - row.icon->height) / 2);
+        SDL_Surface* text =
+            TTF_RenderText_Blended(font, row.text.c_str(), focused ? focusColour : nameColour);
+        ASSERT_TRUE(text != nullptr);
+        SDL_Rect at = {70, static_cast<Sint16>(top + (32 - text->h) / 2), 0, 0};
+        SDL_BlitSurface(text, nullptr, expected, &at);
+        SDL_FreeSurface(text);
+    }
+
+    static void drawIcon(SDL_Surface* expected, const IconSpec& icon, int x, int y)
+    {
+        SDL_Rect rect = {static_cast<Sint16>(x), static_cast<Sint16>(y),
+                         static_cast<Uint16>(icon.width), static_cast<Uint16>(icon.height)};
+        SDL_FillRect(expected, &rect,
+                     SDL_MapRGB(expected->format, icon.colour >> 24, icon.colour >> 16 & 0xFF,
+                                icon.colour >> 8 & 0xFF));
+    }
+
+    ::testing::AssertionResult showsView(SDL_Surface* frame, const std::vector<Row>& rows,
+                                         const View& view, const std::string& name)
+    {
+        SDL_Surface* expected = expectedFrame(rows, view);
+        ::testing::AssertionResult result = imagesMatch(frame, expected, name);
+        SDL_FreeSurface(expected);
+        return result;
+    }
+
+    SchemeTree tree;
+    std::unique_ptr<SchemeCatalogue> catalogue;
+    std::unique_ptr<FileBrowser> browser;
+};
+
+TEST_F(FileBrowserTest, NamesIconsAndFocusOfThreeFiles)
+{
+    std::vector<Row> rows = namedFiles();
+    FileBrowser& files = openBrowser();
+    files.setFocus(1);
+    files.draw(screen);
+    EXPECT_EQ(0, files.scrollOffset);
+    EXPECT_TRUE(showsView(screen, rows, {1, 0, false, false}, "browser-three"));
+}
+
+TEST_F(FileBrowserTest, PictureThatFailsToLoadIsTriedAgainEachFrame)
+{
+    namedFiles();
+    FileBrowser& files = openBrowser();
+    CaptureStdout output;
+    output.start();
+    files.draw(screen);
+    files.draw(screen);
+    std::string log = output.stop();
+    auto count = [&log](const std::string& text) {
+        int n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    std::string loading = "Loading image " + tree.card + "/abcdefghijklmnopqrstuvwxyz";
+    EXPECT_EQ(2, count(loading + "0.png... not found.\n"));
+    EXPECT_EQ(1, count(loading + ".png... ok.\n"));
+}
+
+TEST_F(FileBrowserTest, DownMarkerOfFourFilesShowsUntilTheFourthRowIsFocused)
+{
+    std::vector<Row> rows = numberedFiles(4);
+    FileBrowser& files = openBrowser();
+    const struct {
+        int focus;
+        View view;
+    } cases[] = {{0, {0, 0, false, true}}, {2, {2, 0, false, true}}, {3, {3, 5, true, false}},
+                 {0, {0, 0, false, true}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("focus " + std::to_string(c.focus));
+        files.setFocus(c.focus);
+        files.draw(screen);
+        EXPECT_EQ(c.view.scrollOffset, files.scrollOffset);
+        EXPECT_TRUE(showsView(screen, rows, c.view, "browser-four-" + std::to_string(c.focus)));
+    }
+}
+
+TEST_F(FileBrowserTest, TenFilesScrollAsDownIsPressedRepeatedly)
+{
+    std::vector<Row> rows = numberedFiles(10);
+    FileBrowser& files = openBrowser();
+    FrameScript script;
+    for (int frame = 0; frame < 8; frame += 2)
+        script.press(frame, Joy::Down).release(frame + 1, Joy::Down).capture(frame + 1);
+    script.press(8, Joy::X);
+    EXPECT_EQ(BackToMenu, files.run().code);
+    const View views[] = {{1, 0, false, true}, {2, 0, false, true}, {3, 5, true, true},
+                          {4, 39, true, true}};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE("step " + std::to_string(k + 1));
+        EXPECT_TRUE(showsView(script.frame(2 * k + 1), rows, views[k],
+                              "browser-ten-step" + std::to_string(k + 1)));
+    }
+    EXPECT_EQ(4, files.focus);
+}
+
+TEST_F(FileBrowserTest, UpFromTheFirstOfTenFilesWrapsToTheLast)
+{
+    std::vector<Row> rows = numberedFiles(10);
+    FileBrowser& files = openBrowser();
+    FrameScript script;
+    script.press(0, Joy::Up).release(1, Joy::Up).capture(1).press(2, Joy::X);
+    EXPECT_EQ(BackToMenu, files.run().code);
+    EXPECT_EQ(9, files.focus);
+    EXPECT_EQ(209, files.scrollOffset);
+    EXPECT_TRUE(showsView(script.frame(1), rows, {9, 209, true, false}, "browser-ten-wrap"));
+}
+
+// Held from frame 0 until released at frame k: a step at the press, none on
+// the next frame, one on each later frame; each frame held sleeps 10 ms.
+TEST_F(FileBrowserTest, AutoRepeatSkipsOneFrameThenStepsEveryFrame)
+{
+    numberedFiles(10);
+    const struct {
+        int releaseFrame;
+        int focus;
+    } cases[] = {{1, 1}, {2, 1}, {3, 2}, {6, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("released at frame " + std::to_string(c.releaseFrame));
+        FileBrowser& files = openBrowser();
+        inputState.held = inputState.acknowledged = 0;
+        FrameScript script;
+        script.press(0, Joy::Down).release(c.releaseFrame, Joy::Down);
+        script.press(c.releaseFrame + 1, Joy::X);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(BackToMenu, files.run().code);
+        auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(c.focus, files.focus);
+        EXPECT_GE(elapsed, std::chrono::milliseconds(10 * c.releaseFrame));
+    }
+}
+
+TEST_F(FileBrowserTest, ButtonsThatLeaveAreAcknowledged)
+{
+    numberedFiles(3);
+    const struct {
+        int button;
+        int code;
+    } cases[] = {{Joy::L, PreviousScheme}, {Joy::R, NextScheme}, {Joy::X, BackToMenu},
+                 {Joy::Y, BackToMenu}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("button " + std::to_string(c.button));
+        FileBrowser& files = openBrowser();
+        inputState.held = inputState.acknowledged = 0;
+        FrameScript script;
+        script.press(0, c.button);
+        BrowserResult result = files.run();
+        EXPECT_EQ(c.code, result.code);
+        EXPECT_EQ("", result.entry.path);
+        EXPECT_EQ(0u, pressedButtons());
+    }
+}
+
+TEST_F(FileBrowserTest, RPressedWhileAnAcknowledgedLIsHeldForgetsBoth)
+{
+    numberedFiles(3);
+    FileBrowser& files = openBrowser();
+    inputState.held = inputState.acknowledged = L;
+    FrameScript script;
+    script.press(0, Joy::R);
+    EXPECT_EQ(BackToMenu, files.run().code);
+    EXPECT_EQ(0u, inputState.held & (L | R));
+}
+
+TEST_F(FileBrowserTest, AStartsTheFocusedFile)
+{
+    numberedFiles(3);
+    FileBrowser& files = openBrowser();
+    files.setFocus(2);
+    FrameScript script;
+    script.press(0, Joy::A);
+    BrowserResult result = files.run();
+    EXPECT_EQ(Launch, result.code);
+    EXPECT_EQ(tree.card + "/file2.gpe", result.entry.path);
+    EXPECT_EQ("file2.gpe", result.entry.name);
+    EXPECT_EQ(2, files.focus);
+}
+
+// The button that dismisses the notice is still down when the browser polls
+// again; it must not start the focused file.
+TEST_F(FileBrowserTest, SyncFromTheBrowserMenuThenAStartsNothing)
+{
+    numberedFiles(3);
+    FileBrowser& files = openBrowser();
+    FrameScript script;
+    script.press(0, Joy::Start).press(1, Joy::A).release(2, Joy::A).press(2, Joy::A);
+    script.press(6, Joy::X);
+    EXPECT_EQ(BackToMenu, files.run().code);
+}
+
+TEST_F(FileBrowserTest, ReturnToMainMenuFromTheBrowserMenu)
+{
+    numberedFiles(3);
+    FileBrowser& files = openBrowser();
+    FrameScript script;
+    script.press(0, Joy::Start).press(1, Joy::Down).press(2, Joy::A);
+    EXPECT_EQ(BackToMenu, files.run().code);
+}
+
+TEST_F(FileBrowserTest, EmptyListIgnoresUpDownAndA)
+{
+    FileBrowser& files = openBrowser();
+    ASSERT_TRUE(files.files.empty());
+    FrameScript script;
+    script.press(0, Joy::Up).release(1, Joy::Up).press(2, Joy::Down).release(3, Joy::Down);
+    script.press(4, Joy::A).capture(5).press(6, Joy::X);
+    EXPECT_EQ(BackToMenu, files.run().code);
+    EXPECT_EQ(0, files.focus);
+    EXPECT_EQ(0, files.scrollOffset);
+    EXPECT_TRUE(showsView(script.frame(5), {}, {-1, 0, false, false}, "browser-empty"));
+}
+
+// A saved index the list no longer has: no row focused, A does nothing, and
+// UP brings the focus back by the wrap rule.
+TEST_F(FileBrowserTest, FocusOutsideTheListShowsNoFocusUntilUp)
+{
+    std::vector<Row> rows = numberedFiles(10);
+    const struct {
+        int index;
+        View view;
+        int afterUp;
+    } cases[] = {
+        {11, {-1, 277, true, false}, 0},
+        {-1, {-1, 243, true, false}, 9},
+        {INT_MAX, {-1, 34 * 10, true, false}, 6},  // any offset from 340 on shows no row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("index " + std::to_string(c.index));
+        FileBrowser& files = openBrowser();
+        inputState.held = inputState.acknowledged = 0;
+        files.setFocus(c.index);
+        EXPECT_GE(files.scrollOffset, 0);
+        FrameScript script;
+        script.capture(0).press(0, Joy::A).release(1, Joy::A).press(1, Joy::Up);
+        script.release(2, Joy::Up).press(3, Joy::X);
+        EXPECT_EQ(BackToMenu, files.run().code);
+        EXPECT_TRUE(showsView(script.frame(0), rows, c.view,
+                              "browser-outside-" + std::to_string(c.index)));
+        EXPECT_EQ(c.afterUp, files.focus);
+    }
+}
+
+TEST_F(FileBrowserTest, PicturesLoadedByTheBrowserAreFreedWithIt)
+{
+    namedFiles();
+    FileBrowser& files = openBrowser();
+    files.draw(screen);
+    SDL_Surface* picture = files.files.at(0).icon;
+    ASSERT_TRUE(picture != nullptr);
+    ++picture->refcount;
+    browser.reset();
+    EXPECT_EQ(1, picture->refcount);
+    SDL_FreeSurface(picture);
+    EXPECT_EQ(nullptr, catalogue->cardFiles.at(0).icon);
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+// Main menu: the grid's frames pixel by pixel, its navigation, and the notices'
+// buttons.
+#include <sys/stat.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <SDL/SDL_gfxPrimitives.h>
+#include <gtest/gtest.h>
+
+#include "catalogue/SchemeCatalogue.h"
+#include "core/SystemShell.h"
+#include "support/FrameScript.h"
+#include "support/SchemeTree.h"
+#include "support/ScreenFixture.h"
+#include "ui/Input.h"
+#include "ui/MainMenu.h"
+
+namespace {
+
+const Uint32 backgroundColour = 0x204080FF;
+const Uint32 boxFill = 0x102030FF;
+const Uint32 boxBorder = 0xF8F8F8FF;
+const Uint32 selectionFill = 0x800000FF;
+const Uint32 selectionBorder = 0xF8FC00FF;
+const Uint32 nameColour = 0xF0E0D0FF;
+const Uint32 backgroundImageColour = 0x402000FF;
+const Uint32 defaultVersionColour = 0x9B6242FF;
+
+const char sharedColours[] =
+    "background_color 204080FF\n"
+    "box_color 102030FF\n"
+    "box_border F8F8F8FF\n"
+    "selection_color 800000FF\n"
+    "selection_border F8FC00FF\n"
+    "text_color F0E0D0FF\n";
+
+// Icon sizes chosen for the halvings: 81 puts the icon 8 (not 9) pixels up and
+// left of the cell, 33 gives 15, 1 gives 31.
+struct IconSpec {
+    int width, height;
+    Uint32 colour;
+};
+const IconSpec icons[] = {
+    {81, 81, 0x00FC00FF}, {40, 30, 0x0000F8FF}, {64, 64, 0xF800F8FF},
+    {10, 50, 0x00FCF8FF}, {33, 33, 0x808080FF}, {1, 1, 0xF8A000FF},
+};
+
+std::string schemeDirectory(int i)
+{
+    return "s" + std::to_string(i);
+}
+
+int iconIndex(const std::string& directory)
+{
+    return std::stoi(directory.substr(1));
+}
+
+struct Corner {
+    int x, y;
+};
+
+struct LayoutCase {
+    int count;
+    int selection;
+    Corner boxTopLeft, boxBottomRight;
+    std::vector<Corner> cells;
+    int nameBandTop;
+    bool backgroundImage;
+    const char* firstName;  // null for "Scheme 0"
+};
+
+class MainMenuTest : public ScreenFixture {
+protected:
+    void TearDown() override
+    {
+        catalogue.reset();
+        ScreenFixture::TearDown();
+    }
+
+    // count schemes s0, s1, ... named "Scheme <i>", with the icons above.
+    MainMenu& makeMenu(int count, const std::string& colours = sharedColours,
+                       bool backgroundImage = false, const char* firstName = nullptr)
+    {
+        tree = std::make_unique<SchemeTree>();
+        tree->writeFile("vaxilschemes/_/colors.txt", colours);
+        if (backgroundImage)
+            tree->writeImage("vaxilschemes/_/background.png", 320, 240, backgroundImageColour);
+        for (int i = 0; i < count; ++i) {
+            std::string name = i == 0 && firstName ? firstName : "Scheme " + std::to_string(i);
+            tree->addScheme(schemeDirectory(i), "name " + name + "\n");
+            const IconSpec& icon = icons[i % 6];
+            tree->writeImage("vaxilschemes/" + schemeDirectory(i) + "/menuicon.png", icon.width,
+                             icon.height, icon.colour);
+        }
+        catalogue = tree->makeCatalogue();
+        menu = std::make_unique<MainMenu>(catalogue.get());
+        return *menu;
+    }
+
+    // The frame the case's literal coordinates describe.
+    SDL_Surface* expectedFrame(const LayoutCase& c)
+    {
+        SDL_Surface* expected = copyOfScreen();
+        fillBox(expected, 0, 0, 319, 239,
+                c.backgroundImage ? backgroundImageColour : backgroundColour);
+        Corner a = c.boxTopLeft, b = c.boxBottomRight;
+        fillBox(expected, a.x, a.y, b.x, b.y, boxFill);
+        outlineBox(expected, a.x, a.y, b.x, b.y, boxBorder);
+        for (int i = 0; i < c.count; ++i) {
+            Corner cell = c.cells[i];
+            if (i == c.selection) {
+                fillBox(expected, cell.x, cell.y, cell.x + 64, cell.y + 64, selectionFill);
+                outlineBox(expected, cell.x, cell.y, cell.x + 64, cell.y + 64, selectionBorder);
+            }
+            const IconSpec& icon = icons[iconIndex(catalogue->schemes[i]->directoryName)];
+            int x = cell.x + (64 - icon.width) / 2, y = cell.y + (64 - icon.height) / 2;
+            fillBox(expected, x, y, x + icon.width - 1, y + icon.height - 1, icon.colour);
+        }
+        drawName(expected, c);
+        stringColor(expected, 271, 231, "v0.2.1", defaultVersionColour);
+        return expected;
+    }
+
+    void drawName(SDL_Surface* expected, const LayoutCase& c)
+    {
+        std::string name = catalogue->schemes[c.selection]->displayName();
+        SDL_Color colour = {0xF0, 0xE0, 0xD0, 0};
+        SDL_Surface* text = TTF_RenderText_Blended(font, name.c_str(), colour);
+        ASSERT_TRUE(text != nullptr);
+        int boxWidth = c.boxBottomRight.x - c.boxTopLeft.x;
+        SDL_Rect at = {static_cast<Sint16>(c.boxTopLeft.x + (boxWidth - text->w) / 2),
+                       static_cast<Sint16>(c.nameBandTop + (18 - text->h) / 2), 0, 0};
+        SDL_BlitSurface(text, nullptr, expected, &at);
+        SDL_FreeSurface(text);
+    }
+
+    // Queues the events in order, runs the menu and returns what it returned.
+    MenuOutcome runWith(const std::vector<std::pair<bool, int>>& events)
+    {
+        for (const auto& event : events) {
+            if (event.first)
+                pushButtonDown(event.second);
+            else
+                pushButtonUp(event.second);
+        }
+        return menu->run();
+    }
+
+    std::unique_ptr<SchemeTree> tree;
+    std::unique_ptr<SchemeCatalogue> catalogue;
+    std::unique_ptr<MainMenu> menu;
+};
+
+std::pair<bool, int> down(int button)
+{
+    return {true, button};
+}
+
+std::pair<bool, int> up(int button)
+{
+    return {false, button};
+}
+
+bool hostHasConsoleMenu()
+{
+    struct stat status;
+    return stat("/usr/gp2x", &status) == 0;
+}
+
+TEST_F(MainMenuTest, FramesForOneFourAndSixSchemes)
+{
+    const LayoutCase cases[] = {
+        // A name wider than the box: its halving is negative and odd.
+        {1, 0, {122, 90}, {198, 190}, {{128, 96}}, 166, false, "A much longer scheme title"},
+        {4, 2, {17, 90}, {303, 190}, {{23, 96}, {93, 96}, {163, 96}, {233, 96}}, 166, true,
+         nullptr},
+        {6, 5, {17, 55}, {303, 225},
+         {{23, 61}, {93, 61}, {163, 61}, {233, 61}, {23, 131}, {93, 131}}, 201, false, nullptr},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE("schemes: " + std::to_string(c.count));
+        MainMenu& menu = makeMenu(c.count, sharedColours, c.backgroundImage, c.firstName);
+        menu.selection = c.selection;
+        menu.draw(screen);
+        SDL_Surface* expected = expectedFrame(c);
+        EXPECT_TRUE(imagesMatch(screen, expected, "main-menu-" + std::to_string(c.count)));
+        SDL_FreeSurface(expected);
+    }
+}
+
+TEST_F(MainMenuTest, VersionColourIsOpaqueAndNeverBlack)
+{
+    const struct {
+        const char* line;
+        Uint32 drawn;
+    } cases[] = {
+        {"", defaultVersionColour},
+        {"version_color 000000FF\n", defaultVersionColour},
+        {"version_color 00000000\n", defaultVersionColour},
+        {"version_color 00000033\n", defaultVersionColour},
+        {"version_color F8FC0000\n", 0xF8FC00FF},
+        {"version_color 0000F880\n", 0x0000F8FF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        makeMenu(1, std::string(sharedColours) + c.line).draw(screen);
+        std::set<std::pair<int, int>> inked;
+        for (int y = 231; y <= 238; ++y) {
+            for (int x = 271; x <= 318; ++x) {
+                Rgb pixel = pixelAt(x, y);
+                if (pixel != screenRgb(backgroundColour)) {
+                    EXPECT_EQ(screenRgb(c.drawn), pixel) << "at " << x << ", " << y;
+                    inked.insert({x, y});
+                }
+            }
+        }
+        EXPECT_GT(inked.size(), 40u);
+        EXPECT_EQ(screenRgb(backgroundColour), pixelAt(270, 234));
+        EXPECT_EQ(screenRgb(backgroundColour), pixelAt(319, 234));
+    }
+}
+
+struct MoveCase {
+    int count;
+    int from;
+    int button;
+    int to;
+};
+
+TEST_F(MainMenuTest, NavigationFollowsTheGridRules)
+{
+    const MoveCase cases[] = {
+        {6, 3, Joy::Right, 0}, {6, 4, Joy::Right, 5}, {6, 5, Joy::Right, 2},
+        {6, 4, Joy::Left, 5},  {6, 3, Joy::Down, 5},  {6, 5, Joy::Down, 1},
+        {6, 0, Joy::Up, 4},    {6, 2, Joy::Up, 5},    {5, 4, Joy::Right, 1},
+        {5, 4, Joy::Left, 4},  {6, 0, Joy::L, 5},     {6, 5, Joy::R, 0},
+        {9, 5, Joy::Down, 8},  {9, 8, Joy::Down, 0},  {9, 1, Joy::Up, 8},
+        {1, 0, Joy::Right, 0}, {1, 0, Joy::Left, 0},  {1, 0, Joy::Down, 0},
+        {1, 0, Joy::Up, 0},    {1, 0, Joy::L, 0},     {1, 0, Joy::R, 0},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " schemes, button " + std::to_string(c.button)
+                     + " from " + std::to_string(c.from));
+        inputState.held = inputState.acknowledged = 0;
+        makeMenu(c.count).selection = c.from;
+        EXPECT_EQ(OpenBrowser, runWith({down(c.button), up(c.button), down(Joy::A)}));
+        EXPECT_EQ(c.to, menu->selection);
+    }
+}
+
+TEST_F(MainMenuTest, SelectByNameKeepsTheSelectionWithoutAMatchAndTakesTheFirstOfTwins)
+{
+    tree = std::make_unique<SchemeTree>();
+    for (int i = 0; i < 3; ++i)
+        tree->addScheme(schemeDirectory(i), i == 0 ? "name Solo\n" : "name Twin\n");
+    catalogue = tree->makeCatalogue();
+    MainMenu menu(catalogue.get());
+    int firstTwin = catalogue->schemes[0]->displayName() == "Twin" ? 0 : 1;
+    menu.selection = 2;
+    menu.selectByName("Twi");
+    EXPECT_EQ(2, menu.selection);
+    menu.selectByName("Twin");
+    EXPECT_EQ(firstTwin, menu.selection);
+    EXPECT_EQ("Twin", menu.selectedSchemeName());
+}
+
+TEST_F(MainMenuTest, LAndRTogetherLeaveAtOnceWithoutClassicShell)
+{
+    ASSERT_FALSE(classicShellPresent());
+    makeMenu(6).selection = 3;
+    FrameScript frames;
+    // B would only be taken by the wait after a notice.
+    EXPECT_EQ(Leave, runWith({down(Joy::L), down(Joy::R), down(Joy::B)}));
+    EXPECT_EQ(2, frames.flips());
+    // The first wake-up saw L alone.
+    EXPECT_EQ(2, menu->selection);
+}
+
+// A dismissing button that stayed held would make the next wake-up open the
+// selected scheme together with the RIGHT pressed then.
+TEST_F(MainMenuTest, ButtonThatDismissesTheSyncNoticeIsForgotten)
+{
+    makeMenu(6).selection = 0;
+    EXPECT_EQ(OpenBrowser, runWith({down(Joy::Start), down(Joy::A), up(Joy::A), down(Joy::A),
+                                    down(Joy::Right), up(Joy::Right), down(Joy::Right),
+                                    down(Joy::B)}));
+    EXPECT_EQ(2, menu->selection);
+}
+
+TEST_F(MainMenuTest, WarningWaitsForLAndSelectTogetherAndAbortsOnOtherButtons)
+{
+    if (hostHasConsoleMenu())
+        GTEST_SKIP() << "a confirmed warning would install into this host's /usr/gp2x";
+    ASSERT_FALSE(classicShellPresent());
+    makeMenu(6).selection = 0;
+    FrameScript frames;
+    // L released before SELECT does not confirm; X aborts without a notice.
+    EXPECT_EQ(OpenBrowser,
+              runWith({down(Joy::Start), down(Joy::Down), down(Joy::A), down(Joy::L), up(Joy::L),
+                       down(Joy::Select), down(Joy::X), down(Joy::Right), up(Joy::Right),
+                       down(Joy::Right), down(Joy::B)}));
+    EXPECT_EQ(2, menu->selection);
+    // Menu, popup twice, warning, then the menu after each of its three
+    // wake-ups; a confirmation would have added the installation's notice.
+    EXPECT_EQ(7, frames.flips());
+    EXPECT_FALSE(classicShellPresent());
+}
+
+TEST_F(MainMenuTest, EmptyCatalogueNeitherDividesNorOpensAnything)
+{
+    MainMenu& menu = makeMenu(0);
+    EXPECT_EQ(0, menu.columns);
+    EXPECT_EQ(0, menu.rows);
+    menu.selectNext();
+    menu.selectPrevious();
+    EXPECT_EQ("", menu.selectedSchemeName());
+    menu.draw(screen);
+    EXPECT_EQ(Leave, runWith({down(Joy::Right), down(Joy::Up), down(Joy::A), down(Joy::L),
+                              down(Joy::R)}));
+}
+
+}  // namespace
