@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "catalogue/SchemeCatalogue.h"
+#include "config/RegularFile.h"
 #include "core/Paths.h"
 #include "core/Shell.h"
 #include "ui/Input.h"
@@ -45,7 +46,7 @@ bool waitForReportAnswer()
 std::string readWholeFile(const std::string& path)
 {
     std::string text;
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    std::FILE* file = openRegularFile(path);
     if (!file)
         return text;
     char block[999];

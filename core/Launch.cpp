@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -121,6 +122,18 @@ std::string launchScriptText(const std::string& commandLine, const std::string& 
         + "exec " + shellQuote(restartProgram) + " $?\n";
 }
 
+namespace {
+
+// The script's redirections would block on a FIFO or write into a device left in their place.
+void removeIrregularFile(const char* path)
+{
+    struct stat status;
+    if (lstat(path, &status) == 0 && !S_ISREG(status.st_mode))
+        unlink(path);
+}
+
+}
+
 bool writeLaunchScriptAt(const std::string& scriptPath, const std::string& commandLine)
 {
     std::printf("Writing launch script... ");
@@ -146,7 +159,12 @@ bool writeLaunchScript(const std::string& commandLine)
 void handOver()
 {
     const std::string commandLine = buildCommandLine();
-    if (ensureTmpfs() && writeLaunchScript(commandLine))
+    const bool tmpfs = ensureTmpfs();
+    if (tmpfs) {
+        removeIrregularFile(stdoutCapturePath);
+        removeIrregularFile(stderrCapturePath);
+    }
+    if (tmpfs && writeLaunchScript(commandLine))
         setPendingLaunch(pendingLaunch.workingDirectory, launchScriptPath, std::vector<std::string>());
     else
         std::puts("BSOD protection not available.");

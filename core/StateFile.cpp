@@ -27,8 +27,21 @@ int indexValue(const std::string& text)
 
 }
 
+namespace {
+
+// Whether the state file's line format gives the name back as written.
+bool storableName(const std::string& name)
+{
+    return name.find('\n') == std::string::npos && (name.empty() || name[0] != ' ')
+        && (name.empty() || name[name.size() - 1] != '\r');
+}
+
+}
+
 void writeStateFile(const std::string& path, const std::string& schemeName, int index)
 {
+    // A name the file cannot hold must not forge lines; its scheme resumes on the main menu.
+    const bool storable = storableName(schemeName);
     std::printf("Writing state file %s...", path.c_str());
     ReplacementFile state(path);
     if (!state.isOpen()) {
@@ -36,8 +49,8 @@ void writeStateFile(const std::string& path, const std::string& schemeName, int 
         return;
     }
     std::fputs(stateComment, state.stream());
-    std::fprintf(state.stream(), "scheme %s\n", schemeName.c_str());
-    std::fprintf(state.stream(), "index  %d\n", index);
+    std::fprintf(state.stream(), "scheme %s\n", storable ? schemeName.c_str() : "");
+    std::fprintf(state.stream(), "index  %d\n", storable ? index : -1);
     if (!state.finish(0644, false) || !state.commit()) {
         std::puts("failed.");
         return;
