@@ -93,4 +93,4 @@ arm-test:
 	@JOBS=$(JOBS) arm/arm-test
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz build-arm build-console
