@@ -196,8 +196,9 @@ bool FileBrowser::actOnButtons(Uint32 pressed, BrowserResult& result)
     if (pressed & ConfirmButtons) {
         acknowledgeButtons(ConfirmButtons);
         if (focusInList()) {
-            showMessagePopup(catalogue->getPopupFont(), catalogue->getDefaultColors(),
-                             "Starting...");
+            // Font before colours, as in showBrowserMenu.
+            TTF_Font* font = catalogue->getPopupFont();
+            showMessagePopup(font, catalogue->getDefaultColors(), "Starting...");
             result.code = Launch;
             result.entry = entryAt(focus);
             return true;
@@ -230,14 +231,16 @@ bool FileBrowser::actOnButtons(Uint32 pressed, BrowserResult& result)
 
 bool FileBrowser::showBrowserMenu()
 {
-    PopupMenu menu(catalogue->getPopupFont(), catalogue->getDefaultColors());
+    // The font is opened before the shared colours are read, whatever order the
+    // compiler gives to the arguments of one call.
+    TTF_Font* font = catalogue->getPopupFont();
+    PopupMenu menu(font, catalogue->getDefaultColors());
     menu.addItem("SYNC", SyncItem);
     menu.addItem("RETURN TO MAIN MENU", ReturnItem);
     int chosen = menu.run();
     if (chosen == SyncItem) {
         sync();
-        showMessagePopup(catalogue->getPopupFont(), catalogue->getDefaultColors(),
-                         "Buffers have been flushed to disk.");
+        showMessagePopup(font, catalogue->getDefaultColors(), "Buffers have been flushed to disk.");
         // Forgotten, not acknowledged: a dismissing A or B still held would
         // otherwise start the focused file on the next poll.
         forgetButtons(waitButtons(AnyButton));

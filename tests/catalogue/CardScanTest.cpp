@@ -6,10 +6,9 @@
 #include <vector>
 
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 #include "catalogue/CardScan.h"
-#include "TempTree.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ private:
 
 TEST(CardScan, EveryNonDirectoryBecomesAnEntryWithItsIconPath)
 {
-    TempTree card;
+    TempDirectory card;
     const struct { const char* file; const char* icon; } cases[] = {
         {"a.gpe", "a.png"},
         {"a.png", "a.png"},
@@ -58,36 +57,36 @@ TEST(CardScan, EveryNonDirectoryBecomesAnEntryWithItsIconPath)
         {"deep/er/plain", ""},
     };
     for (const auto& c : cases)
-        card.file(c.file);
-    card.directory("empty");
-    mkfifo(card.path("fifo").c_str(), 0644);
-    card.link("nowhere", "broken");
+        card.write(c.file);
+    card.makeDirectory("empty");
+    card.makeFifo("fifo");
+    card.makeLink("nowhere", "broken");
 
     std::vector<FileEntry> files;
-    scanDirectory(files, card.root);
+    scanDirectory(files, card.path);
 
     std::map<std::string, FileEntry> found = byPath(files);
     EXPECT_EQ(std::size(cases) + 2, found.size());
     for (const auto& c : cases) {
-        const FileEntry& entry = found[card.path(c.file)];
-        const std::string icon = *c.icon ? card.path(c.icon) : "";
+        const FileEntry& entry = found[card.file(c.file)];
+        const std::string icon = *c.icon ? card.file(c.icon) : "";
         EXPECT_EQ(icon, entry.iconPath) << c.file;
         EXPECT_EQ(entry.path, entry.directory + "/" + entry.name) << c.file;
         EXPECT_EQ(nullptr, entry.icon);
     }
-    EXPECT_EQ(card.path("old.games"), found[card.path("old.games/readme")].directory);
-    EXPECT_EQ(card.root, found[card.path("a.gpe")].directory);
-    EXPECT_EQ(1u, found.count(card.path("fifo")));
-    EXPECT_EQ(1u, found.count(card.path("broken")));
+    EXPECT_EQ(card.file("old.games"), found[card.file("old.games/readme")].directory);
+    EXPECT_EQ(card.path, found[card.file("a.gpe")].directory);
+    EXPECT_EQ(1u, found.count(card.file("fifo")));
+    EXPECT_EQ(1u, found.count(card.file("broken")));
 }
 
 TEST(CardScan, AppendsToWhatTheListHolds)
 {
-    TempTree card;
-    card.file("one");
+    TempDirectory card;
+    card.write("one");
     std::vector<FileEntry> files(1);
     files[0].name = "kept";
-    scanDirectory(files, card.root);
+    scanDirectory(files, card.path);
     ASSERT_EQ(2u, files.size());
     EXPECT_EQ("kept", files[0].name);
     EXPECT_EQ("one", files[1].name);
@@ -102,19 +101,19 @@ TEST(CardScan, MissingDirectoryAddsNothing)
 
 TEST(CardScan, LinkBackToAnAncestorEndsAndOtherLinksAreFollowed)
 {
-    TempTree card;
-    card.file("top.gpe");
-    card.file("games/a.gpe");
-    card.file("games/sub/b.gpe");
-    card.file("music/song.mp3");
-    card.link("..", "games/sub/up");
-    card.link(card.root, "games/sub/root");
-    card.link(".", "games/self");
-    card.link("../music", "games/tunes");
-    card.link("games/a.gpe", "alias.gpe");
+    TempDirectory card;
+    card.write("top.gpe");
+    card.write("games/a.gpe");
+    card.write("games/sub/b.gpe");
+    card.write("music/song.mp3");
+    card.makeLink("..", "games/sub/up");
+    card.makeLink(card.path, "games/sub/root");
+    card.makeLink(".", "games/self");
+    card.makeLink("../music", "games/tunes");
+    card.makeLink("games/a.gpe", "alias.gpe");
 
     std::vector<FileEntry> files;
-    scanDirectory(files, card.root);
+    scanDirectory(files, card.path);
 
     std::map<std::string, FileEntry> found = byPath(files);
     const std::vector<std::string> expected = {
@@ -123,27 +122,27 @@ TEST(CardScan, LinkBackToAnAncestorEndsAndOtherLinksAreFollowed)
     };
     EXPECT_EQ(expected.size(), found.size());
     for (const std::string& path : expected)
-        EXPECT_EQ(1u, found.count(card.path(path))) << path;
+        EXPECT_EQ(1u, found.count(card.file(path))) << path;
 }
 
 TEST(CardScan, DeepTreeWithLongPathsListsEveryFileOnce)
 {
-    TempTree card;
+    TempDirectory card;
     const std::string level = "level_of_a_deep_tree";
     std::string relative;
     std::vector<std::string> expected;
-    while (card.path(relative + level + "/" + "file.gpe").size() < 4000) {
+    while (card.file(relative + level + "/" + "file.gpe").size() < 4000) {
         relative += level + "/";
-        expected.push_back(card.file(relative + "file.gpe"));
+        expected.push_back(card.write(relative + "file.gpe"));
     }
     ASSERT_GT(expected.back().size(), 3900u);
-    card.link("../..", relative + "loop");
+    card.makeLink("../..", relative + "loop");
 
     std::vector<FileEntry> files;
     {
         // Deeper than the files one may hold open: the walk must not keep every level open.
         OpenFileLimit limit(expected.size() / 2);
-        scanDirectory(files, card.root);
+        scanDirectory(files, card.path);
     }
 
     std::map<std::string, FileEntry> found = byPath(files);

@@ -2,43 +2,34 @@
 // line and what the started program receives through the launch script.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "catalogue/SchemeCatalogue.h"
 #include "core/Launch.h"
 #include "core/Startup.h"
-#include "TempTree.h"
+#include "support/TempDirectory.h"
 
 namespace {
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class LaunchTest : public testing::Test {
 protected:
     LaunchTest()
     {
-        executableDirectory = tree.root;
-        card = tree.directory("card");
-        record = tree.path("record");
+        executableDirectory = tree.path;
+        card = tree.makeDirectory("card");
+        record = tree.file("record");
     }
 
     // An executable on the card that writes its working directory and arguments to the record.
     void recorder(const std::string& relative)
     {
-        tree.file("card/" + relative, "#!/bin/sh\npwd > " + record
-                  + "\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >> " + record + "\n");
-        chmod(tree.path("card/" + relative).c_str(), 0755);
+        tree.write("card/" + relative, "#!/bin/sh\npwd > " + record
+                   + "\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >> " + record + "\n",
+                   0755);
     }
 
     // Chooses the file through the scheme and composes its launch.
@@ -60,10 +51,10 @@ protected:
     // Runs the launch script for the pending launch in its working directory; the record.
     std::string runLaunchScript(const std::string& commandLine)
     {
-        const std::string script = tree.path("launcher.sh");
-        const std::string text = launchScriptText(commandLine, tree.path("out"), tree.path("err"),
+        const std::string script = tree.file("launcher.sh");
+        const std::string text = launchScriptText(commandLine, tree.file("out"), tree.file("err"),
                                                   "/bin/true");
-        tree.file("launcher.sh", text);
+        tree.write("launcher.sh", text);
         const pid_t child = fork();
         if (child == 0) {
             if (chdir(pendingLaunch.workingDirectory.c_str()) == 0)
@@ -76,7 +67,7 @@ protected:
         return readFile(record);
     }
 
-    TempTree tree;
+    TempDirectory tree;
     std::string card;
     std::string record;
 };
@@ -87,9 +78,9 @@ TEST_F(LaunchTest, ApplicationGetsTheFilledTemplatesInItsOwnDirectory)
 {
     recorder("emus/my emu/run.sh");
     const std::string game = "it's a \"game\" $x;.gba";
-    tree.file("card/roms/" + game);
-    tree.file("vaxilschemes/emu/scheme.txt",
-              "application run.sh\nextension .gba\narguments  -v --file=%s %%s 100%% %s\n");
+    tree.write("card/roms/" + game);
+    tree.write("vaxilschemes/emu/scheme.txt",
+               "application run.sh\nextension .gba\narguments  -v --file=%s %%s 100%% %s\n");
     SchemeCatalogue catalogue(card);
 
     choose(catalogue, "emu", game);
@@ -111,8 +102,8 @@ TEST_F(LaunchTest, StarSchemeStartsTheChosenFileInItsDirectoryWithoutArguments)
 {
     const std::string program = "tools/hello world's.sh";
     recorder(program);
-    tree.file("vaxilschemes/self/scheme.txt", "application *\nextension .sh\narguments -x %s\n");
-    tree.file("vaxilschemes/absent/scheme.txt", "extension .sh\n");
+    tree.write("vaxilschemes/self/scheme.txt", "application *\nextension .sh\narguments -x %s\n");
+    tree.write("vaxilschemes/absent/scheme.txt", "extension .sh\n");
     SchemeCatalogue catalogue(card);
 
     for (const char* scheme : {"self", "absent"}) {
@@ -128,8 +119,8 @@ TEST_F(LaunchTest, StarSchemeStartsTheChosenFileInItsDirectoryWithoutArguments)
 TEST_F(LaunchTest, MissingArgumentsGiveThePathAlone)
 {
     recorder("emu.gpe");
-    tree.file("card/games/a b.gpe");
-    tree.file("vaxilschemes/emu/scheme.txt", "application emu.gpe\narguments\n");
+    tree.write("card/games/a b.gpe");
+    tree.write("vaxilschemes/emu/scheme.txt", "application emu.gpe\narguments\n");
     SchemeCatalogue catalogue(card);
 
     choose(catalogue, "emu", "a b.gpe");

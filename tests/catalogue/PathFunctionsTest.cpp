@@ -1,10 +1,9 @@
 // The path functions: extension and directory rules, existence tests.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include "catalogue/PathFunctions.h"
-#include "TempTree.h"
+#include "support/TempDirectory.h"
 
 TEST(PathFunctions, StripExtensionUsesTheLastDotOfTheWholePath)
 {
@@ -36,23 +35,23 @@ TEST(PathFunctions, DirectoryOfCutsAtTheLastSlashOrBackslash)
 
 TEST(PathFunctions, DirectoryAndExistenceFollowLinks)
 {
-    TempTree tree;
-    tree.directory("dir");
-    tree.file("file");
-    tree.link("dir", "linkToDir");
-    tree.link("missing", "broken");
-    mkfifo(tree.path("fifo").c_str(), 0644);
+    TempDirectory tree;
+    tree.makeDirectory("dir");
+    tree.write("file");
+    tree.makeLink("dir", "linkToDir");
+    tree.makeLink("missing", "broken");
+    tree.makeFifo("fifo");
 
-    EXPECT_TRUE(isDirectory(tree.path("dir")));
-    EXPECT_TRUE(isDirectory(tree.path("linkToDir")));
-    EXPECT_FALSE(isDirectory(tree.path("file")));
-    EXPECT_FALSE(isDirectory(tree.path("broken")));
-    EXPECT_FALSE(isDirectory(tree.path("fifo")));
-    EXPECT_FALSE(isDirectory(tree.path("nothing")));
+    EXPECT_TRUE(isDirectory(tree.file("dir")));
+    EXPECT_TRUE(isDirectory(tree.file("linkToDir")));
+    EXPECT_FALSE(isDirectory(tree.file("file")));
+    EXPECT_FALSE(isDirectory(tree.file("broken")));
+    EXPECT_FALSE(isDirectory(tree.file("fifo")));
+    EXPECT_FALSE(isDirectory(tree.file("nothing")));
 
-    EXPECT_TRUE(fileExists(tree.path("file")));
-    EXPECT_TRUE(fileExists(tree.path("dir")));
-    EXPECT_TRUE(fileExists(tree.path("fifo")));
-    EXPECT_FALSE(fileExists(tree.path("broken")));
-    EXPECT_FALSE(fileExists(tree.path("nothing")));
+    EXPECT_TRUE(fileExists(tree.file("file")));
+    EXPECT_TRUE(fileExists(tree.file("dir")));
+    EXPECT_TRUE(fileExists(tree.file("fifo")));
+    EXPECT_FALSE(fileExists(tree.file("broken")));
+    EXPECT_FALSE(fileExists(tree.file("nothing")));
 }

@@ -1,8 +1,6 @@
 // The catalogue over a schemes tree and a card: scheme order, the card list, shared resources.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,28 +11,22 @@
 #include "catalogue/SchemeCatalogue.h"
 #include "config/ResourcePath.h"
 #include "core/Startup.h"
-#include "TempTree.h"
+#include "support/TempDirectory.h"
 
 namespace {
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class CatalogueTest : public testing::Test {
 protected:
     CatalogueTest()
     {
-        executableDirectory = tree.root;
-        schemes = tree.directory("vaxilschemes");
-        card = tree.directory("card");
+        executableDirectory = tree.path;
+        schemes = tree.makeDirectory("vaxilschemes");
+        card = tree.makeDirectory("card");
     }
 
     void scheme(const std::string& directory, const std::string& text)
     {
-        tree.file("vaxilschemes/" + directory + "/scheme.txt", text);
+        tree.write("vaxilschemes/" + directory + "/scheme.txt", text);
     }
 
     static std::vector<std::string> directoryNames(const SchemeCatalogue& catalogue)
@@ -58,7 +50,7 @@ protected:
         return names;
     }
 
-    TempTree tree;
+    TempDirectory tree;
     std::string schemes;
     std::string card;
 };
@@ -67,7 +59,7 @@ protected:
 
 TEST_F(CatalogueTest, SchemesComeInListingOrderWithoutSkippedAndDroppedOnes)
 {
-    tree.file("card/emus/emu.gpe");
+    tree.write("card/emus/emu.gpe");
     const std::set<std::string> accepted = {"zeta", "alpha", "_x", "x_", ".hidden",
                                             "with blank", "found", "unreadable"};
     for (const std::string& name : accepted) {
@@ -76,13 +68,13 @@ TEST_F(CatalogueTest, SchemesComeInListingOrderWithoutSkippedAndDroppedOnes)
     }
     scheme("_", "name shared\n");
     scheme("dropped", "application missing.gpe\n");
-    tree.directory("vaxilschemes/noscheme");
-    tree.file("vaxilschemes/plainfile", "application x\n");
-    tree.directory("vaxilschemes/unreadable/scheme.txt");
+    tree.makeDirectory("vaxilschemes/noscheme");
+    tree.write("vaxilschemes/plainfile", "application x\n");
+    tree.makeDirectory("vaxilschemes/unreadable/scheme.txt");
 
     SchemeCatalogue catalogue(card);
 
-    EXPECT_EQ(tree.root + "/vaxilschemes", schemesDirectory);
+    EXPECT_EQ(tree.path + "/vaxilschemes", schemesDirectory);
     const std::vector<std::string> expected = listingOrder(accepted);
     ASSERT_EQ(accepted.size(), expected.size());
     EXPECT_EQ(expected, directoryNames(catalogue));
@@ -92,16 +84,16 @@ TEST_F(CatalogueTest, SchemesComeInListingOrderWithoutSkippedAndDroppedOnes)
 
 TEST_F(CatalogueTest, CardIsNotScannedWithoutACandidateScheme)
 {
-    tree.file("card/a.gpe");
+    tree.write("card/a.gpe");
     scheme("_", "");
-    tree.directory("vaxilschemes/noscheme");
+    tree.makeDirectory("vaxilschemes/noscheme");
     {
         SchemeCatalogue catalogue(card);
         EXPECT_TRUE(catalogue.schemes.empty());
         EXPECT_TRUE(catalogue.cardFiles.empty());
         EXPECT_EQ(1u, catalogue.getCardFiles().size());
     }
-    executableDirectory = tree.path("nowhere");
+    executableDirectory = tree.file("nowhere");
     SchemeCatalogue catalogue(card);
     EXPECT_TRUE(catalogue.schemes.empty());
     EXPECT_TRUE(catalogue.cardFiles.empty());
@@ -109,11 +101,11 @@ TEST_F(CatalogueTest, CardIsNotScannedWithoutACandidateScheme)
 
 TEST_F(CatalogueTest, CardHoldingFilesIsScannedOnceAndSorted)
 {
-    tree.file("card/b/emu.gpe");
-    tree.file("card/a/myemu.gpe");
-    tree.file("card/z/readme.txt");
-    tree.file("card/a/readme.txt");
-    tree.file("card/B.gpe");
+    tree.write("card/b/emu.gpe");
+    tree.write("card/a/myemu.gpe");
+    tree.write("card/z/readme.txt");
+    tree.write("card/a/readme.txt");
+    tree.write("card/B.gpe");
     scheme("emu", "application emu.gpe\n");
     scheme("any", "");
     SchemeCatalogue catalogue(card);
@@ -127,7 +119,7 @@ TEST_F(CatalogueTest, CardHoldingFilesIsScannedOnceAndSorted)
                                                card + "/z/readme.txt"};
     EXPECT_EQ(expected, paths);
 
-    tree.file("card/added.gpe");
+    tree.write("card/added.gpe");
     EXPECT_EQ(&catalogue.cardFiles, &catalogue.getCardFiles());
     EXPECT_EQ(expected.size(), catalogue.getCardFiles().size());
     // The catalogue frees the icons loaded into its own entries.
@@ -143,7 +135,7 @@ TEST_F(CatalogueTest, EmptyCardDropsSchemesThatNeedAnApplicationAndIsScannedAgai
 
     const std::vector<std::string> names = directoryNames(catalogue);
     EXPECT_EQ((std::set<std::string>{"star", "none"}), std::set<std::string>(names.begin(), names.end()));
-    tree.file("card/late.gpe");
+    tree.write("card/late.gpe");
     ASSERT_EQ(1u, catalogue.getCardFiles().size());
     EXPECT_EQ("late.gpe", catalogue.getCardFiles()[0].name);
 }
@@ -170,10 +162,10 @@ TEST_F(CatalogueTest, FindSchemeMatchesWholeDisplayNamesFirstInListOrder)
 TEST_F(CatalogueTest, SharedColoursAndImagesComeFromTheSharedDirectory)
 {
     scheme("s", "");
-    tree.file("vaxilschemes/_/colors.txt", "box_color 11111111\n");
-    tree.file("vaxilschemes/s/colors.txt", "box_color 22222222\n");
+    tree.write("vaxilschemes/_/colors.txt", "box_color 11111111\n");
+    tree.write("vaxilschemes/s/colors.txt", "box_color 22222222\n");
     SDL_Surface* image = SDL_CreateRGBSurface(0, 2, 2, 32, 0xFF, 0xFF00, 0xFF0000, 0);
-    SDL_SaveBMP(image, tree.path("vaxilschemes/_/picture.bmp").c_str());
+    SDL_SaveBMP(image, tree.file("vaxilschemes/_/picture.bmp").c_str());
     SDL_FreeSurface(image);
     SchemeCatalogue catalogue(card);
     Scheme& s = *catalogue.schemes.at(0);
@@ -193,7 +185,7 @@ TEST_F(CatalogueTest, FontsOpenOnceAndAMissingOneIsFatal)
     ASSERT_EQ(0, TTF_Init());
     TTF_Font* reference = TTF_OpenFont(dejaVu.c_str(), 12);
     ASSERT_NE(nullptr, reference);
-    tree.directory("vaxilschemes/_");
+    tree.makeDirectory("vaxilschemes/_");
     {
         SchemeCatalogue catalogue(card);
         const struct { TTF_Font* (SchemeCatalogue::*get)(); const char* file; } fonts[] = {
@@ -211,7 +203,7 @@ TEST_F(CatalogueTest, FontsOpenOnceAndAMissingOneIsFatal)
             }
         }
         for (const auto& font : fonts) {
-            tree.file(std::string("vaxilschemes/_/") + font.file, readFile(dejaVu));
+            tree.write(std::string("vaxilschemes/_/") + font.file, readFile(dejaVu));
             TTF_Font* opened = (catalogue.*font.get)();
             ASSERT_NE(nullptr, opened);
             EXPECT_EQ(opened, (catalogue.*font.get)());

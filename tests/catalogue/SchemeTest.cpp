@@ -7,7 +7,7 @@
 
 #include "catalogue/Scheme.h"
 #include "config/ResourcePath.h"
-#include "TempTree.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -30,17 +30,17 @@ std::vector<FileEntry> card(const std::vector<std::string>& paths)
 
 class SchemeTest : public testing::Test {
 protected:
-    SchemeTest() { schemesDirectory = tree.root; }
+    SchemeTest() { schemesDirectory = tree.path; }
 
     // A scheme whose scheme.txt holds text.
     Scheme& scheme(const std::string& text, const std::string& directory = "s")
     {
-        tree.file(directory + "/scheme.txt", text);
+        tree.write(directory + "/scheme.txt", text);
         schemes.emplace_back(new Scheme(directory));
         return *schemes.back();
     }
 
-    TempTree tree;
+    TempDirectory tree;
     std::vector<std::unique_ptr<Scheme>> schemes;
 };
 
@@ -147,8 +147,8 @@ TEST_F(SchemeTest, FilterFilesMatchesTheNameSuffixExactly)
 
 TEST_F(SchemeTest, ColorsAreTheSharedTableOverriddenByTheScheme)
 {
-    tree.file("_/colors.txt", "box_color 11111111\ntext_color 22222222\n");
-    tree.file("s/colors.txt", "box_color 33333333\n");
+    tree.write("_/colors.txt", "box_color 11111111\ntext_color 22222222\n");
+    tree.write("s/colors.txt", "box_color 33333333\n");
     Scheme& s = scheme("");
     EXPECT_EQ(0x33333333u, s.getColors().get("box_color", 0));
     EXPECT_EQ(0x22222222u, s.getColors().get("text_color", 0));

@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDirectory.h"
+#include "BlockingGuard.h"
 #include "config/ColorMap.h"
 #include "config/Dictionary.h"
 #include "config/StringMap.h"
 #include "support/CaptureStdout.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Image and font loading, the caches that remember failures, and offscreen surfaces.
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include "TempDirectory.h"
+#include "BlockingGuard.h"
 #include "config/ImageCache.h"
 #include "config/ResourcePath.h"
 #include "support/CaptureStdout.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -24,15 +24,6 @@ const char pngBytes[] =
 const std::string png(pngBytes, sizeof pngBytes - 1);
 
 const char dejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-std::string fileBytes(const char* path, size_t length)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(length, '\0');
-    in.read(&bytes[0], static_cast<std::streamsize>(length));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    return bytes;
-}
 
 std::string loadingLine(const char* what, const std::string& path, const char* outcome)
 {
@@ -166,7 +157,7 @@ TEST_F(ImageCacheTest, LoadFontOpensOnlyUsableFonts)
 
     const std::string paths[] = {
         directory.file("_/menu.ttf"),
-        directory.write("_/files.ttf", fileBytes(dejaVuSans, 100)),
+        directory.write("_/files.ttf", readFile(dejaVuSans).substr(0, 100)),
         directory.makeFifo("_/popup.ttf"),
         directory.makeDirectory("_/dir.ttf"),
     };

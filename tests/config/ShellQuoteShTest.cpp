@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDirectory.h"
 #include "core/Launch.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

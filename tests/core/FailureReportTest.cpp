@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "CoreFiles.h"
 #include "config/ColorMap.h"
 #include "core/FailureReport.h"
 #include "support/ScreenFixture.h"
+#include "support/TempDirectory.h"
 #include "ui/Input.h"
 
 namespace {
@@ -26,8 +26,8 @@ TEST(FailureReport, WholeFileDropsTheRestOfEachReadAfterAZeroByte)
         {"empty", "", ""},
     };
     for (const Case& c : cases) {
-        ScratchDirectory dir;
-        writeBytes(dir.file("stderr.txt"), c.bytes);
+        TempDirectory dir;
+        writeFile(dir.file("stderr.txt"), c.bytes);
         EXPECT_EQ(readWholeFile(dir.file("stderr.txt")), c.text) << c.name;
     }
     EXPECT_EQ(readWholeFile("/nonexistent/stderr.txt"), "");

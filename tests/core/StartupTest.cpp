@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "CoreFiles.h"
 #include "core/Startup.h"
 #include "support/CaptureStdout.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ TEST(Startup, ExecutableDirectoryFromProgramName)
 
 TEST(Startup, MountPoints)
 {
-    ScratchDirectory dir;
-    writeBytes(dir.file("file"), "x");
+    TempDirectory dir;
+    writeFile(dir.file("file"), "x");
     EXPECT_TRUE(isMountPoint("/"));
     EXPECT_TRUE(isMountPoint("/proc"));
     EXPECT_FALSE(isMountPoint(dir.path));

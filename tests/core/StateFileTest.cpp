@@ -1,13 +1,14 @@
 // The state file: exact bytes written, values read back, and a path that is not ours.
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "CoreFiles.h"
 #include "core/StateFile.h"
 #include "support/CaptureStdout.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -23,13 +24,13 @@ TEST(StateFile, WritesThreeExactLinesAndReportsOk)
     };
     ASSERT_EQ(comment.size(), 59u);
     for (const Case& c : cases) {
-        ScratchDirectory dir;
+        TempDirectory dir;
         const std::string path = dir.file("state");
         CaptureStdout capture;
         capture.start();
         writeStateFile(path, c.name, c.index);
         EXPECT_EQ(capture.stop(), "Writing state file " + path + "...ok.\n");
-        EXPECT_EQ(readBytes(path), comment + c.lines) << c.name;
+        EXPECT_EQ(readFile(path), comment + c.lines) << c.name;
         EXPECT_FALSE(std::filesystem::exists(path + ".new"));
     }
 }
@@ -49,8 +50,8 @@ TEST(StateFile, ReadsWhatTheLinesSay)
         {"index -99999999999\n", "", -2147483647 - 1},
     };
     for (const Case& c : cases) {
-        ScratchDirectory dir;
-        writeBytes(dir.file("state"), c.content);
+        TempDirectory dir;
+        writeFile(dir.file("state"), c.content);
         std::string name = "stale";
         int index = 42;
         readStateFile(dir.file("state"), name, index);
@@ -61,7 +62,7 @@ TEST(StateFile, ReadsWhatTheLinesSay)
 
 TEST(StateFile, WrittenNameWithBlanksReadsBackWhole)
 {
-    ScratchDirectory dir;
+    TempDirectory dir;
     writeStateFile(dir.file("state"), "My  Games ", 5);
     std::string name;
     int index = 0;
@@ -72,7 +73,7 @@ TEST(StateFile, WrittenNameWithBlanksReadsBackWhole)
 
 TEST(StateFile, MissingFileReadsAsNothing)
 {
-    ScratchDirectory dir;
+    TempDirectory dir;
     std::string name = "stale";
     int index = 42;
     CaptureStdout capture;
@@ -85,7 +86,7 @@ TEST(StateFile, MissingFileReadsAsNothing)
 
 TEST(StateFile, WritingIntoMissingDirectoryFails)
 {
-    ScratchDirectory dir;
+    TempDirectory dir;
     const std::string path = dir.file("missing/state");
     CaptureStdout capture;
     capture.start();
@@ -96,16 +97,16 @@ TEST(StateFile, WritingIntoMissingDirectoryFails)
 // Whatever stands at the path or at the name beside it is replaced, never followed.
 TEST(StateFile, PlantedLinksAreReplacedNotFollowed)
 {
-    ScratchDirectory dir;
-    writeBytes(dir.file("victim"), "precious");
-    writeBytes(dir.file("other"), "also precious");
+    TempDirectory dir;
+    writeFile(dir.file("victim"), "precious");
+    writeFile(dir.file("other"), "also precious");
     ASSERT_EQ(symlink(dir.file("victim").c_str(), dir.file("state").c_str()), 0);
     ASSERT_EQ(symlink(dir.file("other").c_str(), dir.file("state.new").c_str()), 0);
     writeStateFile(dir.file("state"), "Games", 2);
-    EXPECT_EQ(readBytes(dir.file("victim")), "precious");
-    EXPECT_EQ(readBytes(dir.file("other")), "also precious");
+    EXPECT_EQ(readFile(dir.file("victim")), "precious");
+    EXPECT_EQ(readFile(dir.file("other")), "also precious");
     EXPECT_TRUE(isRegularFile(dir.file("state")));
-    EXPECT_EQ(readBytes(dir.file("state")), comment + "scheme Games\nindex  2\n");
+    EXPECT_EQ(readFile(dir.file("state")), comment + "scheme Games\nindex  2\n");
 }
 
 }

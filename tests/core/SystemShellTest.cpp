@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "CoreFiles.h"
 #include "core/Launch.h"
 #include "core/SystemShell.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ const std::string stockMenu =
 
 class MenuFiles : public ::testing::Test {
 protected:
-    void SetUp() override { writeBytes(menu(), stockMenu, 0755); }
+    void SetUp() override { writeFile(menu(), stockMenu, 0755); }
 
     std::string menu() const { return dir.file("gp2xmenu"); }
     std::string classic() const { return dir.file("gp2xmenu_classic"); }
@@ -40,13 +40,13 @@ protected:
         return names;
     }
 
-    ScratchDirectory dir;
+    TempDirectory dir;
 };
 
 TEST_F(MenuFiles, InstallThenRestoreGivesBackTheStockMenu)
 {
     ASSERT_TRUE(installAsDefaultShellIn(dir.path, "/mnt/sd/vaxil/vaxil.gpe"));
-    EXPECT_EQ(readBytes(menu()),
+    EXPECT_EQ(readFile(menu()),
               "#!/bin/sh\n"
               "if [ -f '/mnt/sd/vaxil/vaxil.gpe' ]; then\n"
               "    exec '/mnt/sd/vaxil/vaxil.gpe'\n"
@@ -55,13 +55,13 @@ TEST_F(MenuFiles, InstallThenRestoreGivesBackTheStockMenu)
               "    exec " + dir.path + "/gp2xmenu_classic\n"
               "fi\n");
     EXPECT_EQ(permissionsOf(menu()), 0755);
-    EXPECT_EQ(readBytes(classic()), stockMenu);
+    EXPECT_EQ(readFile(classic()), stockMenu);
     EXPECT_EQ(permissionsOf(classic()), 0755);
     EXPECT_TRUE(classicShellPresentIn(dir.path));
     EXPECT_EQ(entries(), (std::set<std::string>{"gp2xmenu", "gp2xmenu_classic"}));
 
     ASSERT_TRUE(restoreClassicShellIn(dir.path));
-    EXPECT_EQ(readBytes(menu()), stockMenu);
+    EXPECT_EQ(readFile(menu()), stockMenu);
     EXPECT_EQ(permissionsOf(menu()), 0755);
     EXPECT_FALSE(classicShellPresentIn(dir.path));
     EXPECT_EQ(entries(), (std::set<std::string>{"gp2xmenu"}));
@@ -70,13 +70,13 @@ TEST_F(MenuFiles, InstallThenRestoreGivesBackTheStockMenu)
 TEST_F(MenuFiles, NothingIsTouchedInTheWrongState)
 {
     EXPECT_FALSE(restoreClassicShellIn(dir.path));
-    EXPECT_EQ(readBytes(menu()), stockMenu);
+    EXPECT_EQ(readFile(menu()), stockMenu);
     EXPECT_EQ(entries(), (std::set<std::string>{"gp2xmenu"}));
 
-    writeBytes(classic(), "placed by other means", 0700);
+    writeFile(classic(), "placed by other means", 0700);
     EXPECT_FALSE(installAsDefaultShellIn(dir.path, "/mnt/sd/vaxil.gpe"));
-    EXPECT_EQ(readBytes(menu()), stockMenu);
-    EXPECT_EQ(readBytes(classic()), "placed by other means");
+    EXPECT_EQ(readFile(menu()), stockMenu);
+    EXPECT_EQ(readFile(classic()), "placed by other means");
     EXPECT_EQ(entries(), (std::set<std::string>{"gp2xmenu", "gp2xmenu_classic"}));
 }
 
@@ -86,17 +86,17 @@ TEST_F(MenuFiles, StartScriptStartsTheShellOrTheClassicShell)
 {
     std::filesystem::create_directory(dir.file("card 'x' $HOME;"));
     const std::string shell = dir.file("card 'x' $HOME;/vaxil gpe");
-    writeBytes(shell, "#!/bin/sh\necho \"shell $#\" > \"$0.ran\"\n", 0755);
+    writeFile(shell, "#!/bin/sh\necho \"shell $#\" > \"$0.ran\"\n", 0755);
     ASSERT_TRUE(installAsDefaultShellIn(dir.path, shell));
 
     const std::string run = "cd / && " + shellQuote(menu());
     EXPECT_EQ(std::system(run.c_str()), 0);
-    EXPECT_EQ(readBytes(shell + ".ran"), "shell 0\n");
+    EXPECT_EQ(readFile(shell + ".ran"), "shell 0\n");
     EXPECT_FALSE(std::filesystem::exists(classic() + ".ran"));
 
     std::filesystem::remove(shell);
     EXPECT_EQ(std::system(run.c_str()), 0);
-    EXPECT_EQ(readBytes(classic() + ".ran"), "classic in " + dir.path + "\n");
+    EXPECT_EQ(readFile(classic() + ".ran"), "classic in " + dir.path + "\n");
 }
 
 TEST_F(MenuFiles, SwitchingNeedsTheClassicShell)
@@ -105,7 +105,7 @@ TEST_F(MenuFiles, SwitchingNeedsTheClassicShell)
     EXPECT_FALSE(switchToClassicShellIn(dir.path));
     EXPECT_EQ(pendingLaunch.program, "/usr/gp2x/gp2xmenu");
 
-    writeBytes(classic(), stockMenu, 0755);
+    writeFile(classic(), stockMenu, 0755);
     EXPECT_TRUE(switchToClassicShellIn(dir.path));
     EXPECT_EQ(pendingLaunch.workingDirectory, dir.path);
     EXPECT_EQ(pendingLaunch.program, classic());
@@ -134,7 +134,7 @@ protected:
         command += injections + " " + shellQuote(std::filesystem::read_symlink("/proc/self/exe"))
             + " > /dev/null 2>&1";
         const int status = std::system(command.c_str());
-        Run run = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(log)};
+        Run run = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(log)};
         std::filesystem::remove(log);
         return run;
     }
@@ -158,9 +158,9 @@ protected:
     {
         std::filesystem::remove_all(dir.path);
         std::filesystem::create_directory(dir.path);
-        writeBytes(installed ? classic() : menu(), stockMenu, 0755);
+        writeFile(installed ? classic() : menu(), stockMenu, 0755);
         if (installed)
-            writeBytes(menu(), scriptFor(shellProgram), 0755);
+            writeFile(menu(), scriptFor(shellProgram), 0755);
     }
 
     // At any moment the menu is the stock menu, or the complete executable start
@@ -168,12 +168,12 @@ protected:
     // would make the menu, is the whole stock menu; true when the menu is the script.
     bool expectWorkingMenu()
     {
-        const std::string content = readBytes(menu());
+        const std::string content = readFile(menu());
         const bool isScript = content == scriptFor(shellProgram);
         EXPECT_TRUE(content == stockMenu || isScript) << "menu holds: " << content;
         EXPECT_EQ(permissionsOf(menu()), 0755);
         if (isScript || std::filesystem::exists(classic())) {
-            EXPECT_EQ(readBytes(classic()), stockMenu);
+            EXPECT_EQ(readFile(classic()), stockMenu);
             EXPECT_EQ(permissionsOf(classic()), 0755);
         }
         return isScript;

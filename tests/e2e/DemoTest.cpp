@@ -246,18 +246,14 @@ class VirtualDisplay {
 public:
     VirtualDisplay()
     {
-        char pattern[] = "/tmp/vaxil-demo-test.XXXXXX";
-        if (!mkdtemp(pattern))
-            return;
-        directory = pattern;
-        authority = directory + "/Xauthority";
+        authority = scratch.file("Xauthority");
         writeAuthority(authority, std::string("vaxil-demo-test!", 16));
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0)
             return;
         server.reset(new Child({"/usr/bin/Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-nolisten",
                                 "local", "-auth", authority, "-screen", "0", "640x480x24"},
-                               {}, directory + "/xvfb.log", pipeEnds[1]));
+                               {}, scratch.file("xvfb.log"), pipeEnds[1]));
         close(pipeEnds[1]);
         char number[16] = {};
         ssize_t length = read(pipeEnds[0], number, sizeof number - 1);
@@ -266,16 +262,9 @@ public:
             name = ":" + std::string(number, number + length - (number[length - 1] == '\n'));
     }
 
-    ~VirtualDisplay()
-    {
-        server.reset();
-        if (!directory.empty())
-            fs::remove_all(directory);
-    }
-
-    std::string name;  // empty when the server did not start
+    TempDirectory scratch;  // declared before the server, so it outlives it
+    std::string name;       // empty when the server did not start
     std::string authority;
-    std::string directory;
     std::unique_ptr<Child> server;
 };
 
@@ -414,7 +403,7 @@ TEST(Demo, WindowOnADisplayIsDrivenByTheKeyboardAndEndsWhenClosed)
     std::string tour = freshDirectory("window-reference");
     ASSERT_EQ(runDemo({"--headless", "--out", tour}, {"DISPLAY"}, tour + ".log"), 0) << readFile(tour + ".log");
     VirtualDisplay screen;
-    ASSERT_FALSE(screen.name.empty()) << readFile(screen.directory + "/xvfb.log");
+    ASSERT_FALSE(screen.name.empty()) << readFile(screen.scratch.file("xvfb.log"));
     Display* display = nullptr;
     setenv("XAUTHORITY", screen.authority.c_str(), 1);
     for (int attempt = 0; attempt < 100 && !display; ++attempt) {

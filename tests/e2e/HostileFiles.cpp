@@ -26,7 +26,7 @@ void fail(const std::string& what)
 
 void replaceWithNode(const std::string& path, mode_t mode, dev_t device)
 {
-    fs::create_directories(fs::path(path).parent_path());
+    makeParentDirectories(path);
     if (unlink(path.c_str()) != 0 && errno != ENOENT)
         fail("cannot remove " + path);
     if (mknod(path.c_str(), mode, device) != 0)

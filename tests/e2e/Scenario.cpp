@@ -4,12 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,22 +73,6 @@ std::string withoutLineEnd(std::string text)
 
 }  // namespace
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
-
-void writeFile(const std::string& path, const std::string& contents, mode_t mode)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
-    if (chmod(path.c_str(), mode) != 0)
-        throw std::runtime_error("cannot set the mode of " + path);
-}
-
 std::string consoleStandInMissing()
 {
     if (geteuid() != 0)
@@ -126,8 +108,8 @@ void Scenario::cardFile(const std::string& path, const std::string& contents, mo
 
 void Scenario::cardLink(const std::string& path, const std::string& target)
 {
-    fs::path link = cardDirectory() + "/" + path;
-    fs::create_directories(link.parent_path());
+    const std::string link = cardDirectory() + "/" + path;
+    makeParentDirectories(link);
     fs::create_symlink(target, link);
 }
 

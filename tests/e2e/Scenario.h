@@ -8,6 +8,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "tests/support/TempDirectory.h"
+
 // Skips the calling test when the console stand-in cannot run here (it needs root and unshare).
 #define REQUIRE_CONSOLE_STAND_IN()                                      \
     do {                                                                \
@@ -114,9 +116,5 @@ private:
     bool shmSeeded = false;
     bool shmBlocked = false;
 };
-
-// Reads a whole file; "" when it cannot be read.
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& contents, mode_t mode = 0644);
 
 #endif

@@ -1,35 +1,19 @@
 // Temporary schemes trees and cards for screen tests (see SchemeTree.h).
 #include "support/SchemeTree.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "catalogue/SchemeCatalogue.h"
 #include "core/Startup.h"
 #include "support/ScreenFixture.h"
 
-namespace fs = std::filesystem;
-
 SchemeTree::SchemeTree()
 {
-    std::string pattern = (fs::temp_directory_path() / "vaxil-tree-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary directory");
-    root = pattern;
-    schemes = root + "/vaxilschemes";
-    card = root + "/card";
-    fs::create_directories(schemes + "/_");
-    fs::create_directories(card);
+    root = scratch.path;
+    schemes = scratch.makeDirectory("vaxilschemes");
+    card = scratch.makeDirectory("card");
     for (const char* font : {"menu.ttf", "files.ttf", "popup.ttf"})
-        fs::create_symlink(dejaVuPath("DejaVuSans.ttf"), schemes + "/_/" + font);
-}
-
-SchemeTree::~SchemeTree()
-{
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
+        scratch.makeLink(dejaVuPath("DejaVuSans.ttf"), std::string("vaxilschemes/_/") + font);
 }
 
 void SchemeTree::addScheme(const std::string& directory, const std::string& definition)
@@ -39,15 +23,13 @@ void SchemeTree::addScheme(const std::string& directory, const std::string& defi
 
 void SchemeTree::writeFile(const std::string& relative, const std::string& contents)
 {
-    fs::path path = fs::path(root) / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << contents;
+    ::writeFile(scratch.file(relative), contents);
 }
 
 void SchemeTree::writeImage(const std::string& relative, int width, int height, Uint32 colour)
 {
-    fs::path path = fs::path(root) / relative;
-    fs::create_directories(path.parent_path());
+    const std::string path = scratch.file(relative);
+    makeParentDirectories(path);
     SDL_Surface* image =
         SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0xFF0000, 0xFF00, 0xFF, 0);
     if (!image)

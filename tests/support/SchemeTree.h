@@ -8,14 +8,15 @@
 
 #include <SDL/SDL.h>
 
+#include "support/TempDirectory.h"
+
 class SchemeCatalogue;
 
 class SchemeTree {
 public:
-    // Creates <tmp>/vaxilschemes/_ with the fonts, and <tmp>/card.
+    // Creates <tmp>/vaxilschemes/_ with the fonts, and <tmp>/card; the whole tree goes
+    // with the object.
     SchemeTree();
-    // Removes the whole tree.
-    ~SchemeTree();
 
     // A scheme directory with the given scheme.txt text.
     void addScheme(const std::string& directory, const std::string& definition);
@@ -32,8 +33,7 @@ public:
     std::string card;     // root + "/card"
 
 private:
-    SchemeTree(const SchemeTree&) = delete;
-    SchemeTree& operator=(const SchemeTree&) = delete;
+    TempDirectory scratch;
 };
 
 #endif

@@ -310,6 +310,40 @@ TEST_F(FileBrowserTest, AStartsTheFocusedFile)
     EXPECT_EQ(2, files.focus);
 }
 
+// Resumed straight into the browser, nothing has opened the popup font or read
+// the shared colours yet: the first notice opens the font, then reads the colours.
+TEST_F(FileBrowserTest, FirstNoticeOpensThePopupFontBeforeReadingTheSharedColours)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> presses;  // frame, button
+    } cases[] = {
+        {"Starting", {{0, Joy::A}}},
+        {"BrowserMenu", {{0, Joy::Start}, {1, Joy::X}, {2, Joy::X}}},
+    };
+    numberedFiles(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        browser.reset();
+        catalogue.reset();
+        inputState = {0, 0};
+        FileBrowser& files = openBrowser();
+        files.draw(screen);  // the scheme's own table, read from the same shared file
+        FrameScript script;
+        for (const auto& press : c.presses)
+            script.press(press.first, press.second);
+        CaptureStdout output;
+        output.start();
+        files.run();
+        const std::string log = output.stop();
+        const size_t font = log.find("Loading font " + tree.schemes + "/_/popup.ttf... ok.\n");
+        const size_t colours = log.find("Reading dictionary " + tree.schemes + "/_/colors.txt... ok.\n");
+        ASSERT_NE(std::string::npos, font) << log;
+        ASSERT_NE(std::string::npos, colours) << log;
+        EXPECT_LT(font, colours) << log;
+    }
+}
+
 // The button that dismisses the notice is still down when the browser polls
 // again; it must not start the focused file.
 TEST_F(FileBrowserTest, SyncFromTheBrowserMenuThenAStartsNothing)
