@@ -1,8 +1,6 @@
 // One open directory listing.
 #include "catalogue/DirectoryReader.h"
 
-#include <cstring>
-
 #include "catalogue/PathFunctions.h"
 
 DirectoryReader::DirectoryReader(const std::string& path, const std::string& suffix)
@@ -27,14 +25,12 @@ bool DirectoryReader::isOpen() const
 
 bool DirectoryReader::next(std::string& name)
 {
-    if (!handle)
+    size_t length;
+    const char* found = nextName(length);
+    if (!found)
         return false;
-    while ((currentEntry = readdir(handle)) != 0) {
-        name.assign(currentEntry->d_name, std::strlen(currentEntry->d_name));
-        if (endsWith(name, suffix))
-            return true;
-    }
-    return false;
+    name.assign(found, length);
+    return true;
 }
 
 std::string DirectoryReader::entryPath(const std::string& name) const
@@ -50,11 +46,7 @@ const std::string& DirectoryReader::directoryPath() const
     return path;
 }
 
-unsigned char DirectoryReader::entryType() const
+bool DirectoryReader::hasSuffix(const char* name, size_t length) const
 {
-#ifdef _DIRENT_HAVE_D_TYPE
-    if (currentEntry)
-        return currentEntry->d_type;
-#endif
-    return DT_UNKNOWN;
+    return endsWith(name, length, suffix.data(), suffix.size());
 }

@@ -2,6 +2,8 @@
 #ifndef VAXIL_CATALOGUE_DIRECTORYREADER_H
 #define VAXIL_CATALOGUE_DIRECTORYREADER_H
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include <dirent.h>
@@ -15,16 +17,35 @@ public:
     bool isOpen() const;
     // The next matching name in file-system order ("." and ".." included); false at the end.
     bool next(std::string& name);
+    // next without a copy: the name as the listing holds it, valid until the following
+    // call, with its length; null at the end.
+    const char* nextName(size_t& length)
+    {
+        while (handle && (currentEntry = readdir(handle)) != 0) {
+            length = std::strlen(currentEntry->d_name);
+            if (suffix.empty() || hasSuffix(currentEntry->d_name, length))
+                return currentEntry->d_name;
+        }
+        return 0;
+    }
     // The slash-terminated path followed by name.
     std::string entryPath(const std::string& name) const;
     // The slash-terminated path.
     const std::string& directoryPath() const;
     // The type the listing reported for the entry last returned (DT_UNKNOWN when it gives none).
-    unsigned char entryType() const;
+    unsigned char entryType() const
+    {
+#ifdef _DIRENT_HAVE_D_TYPE
+        if (currentEntry)
+            return currentEntry->d_type;
+#endif
+        return DT_UNKNOWN;
+    }
 
 private:
     DirectoryReader(const DirectoryReader&);
     DirectoryReader& operator=(const DirectoryReader&);
+    bool hasSuffix(const char* name, size_t length) const;
 
     bool open;
     std::string path;

@@ -17,14 +17,27 @@ bool nameOrder(const FileEntry& a, const FileEntry& b);
 // Name order, then, among equal names, the byte order of the paths.
 bool cardOrder(const FileEntry& a, const FileEntry& b);
 
-// The name and path of one file to be sorted, as bytes held elsewhere.
+// The beginning of the paths of files to be sorted, which several files may share:
+// a file's path is the head's text, followed by the file's name when nameFollows.
+// A caller that knows the order of the heads passes it: rank orders them as their
+// texts do, and the heads whose texts begin with this one's (and go on) are ranked
+// above rank and below rankEnd. Heads of equal rank are compared byte by byte.
+struct SortHead {
+    const char* text;
+    size_t length;
+    bool nameFollows;
+    size_t rank;
+    size_t rankEnd;
+};
+
+// One file to be sorted: its name, held elsewhere, and the head of its path.
 struct SortItem {
     const char* name;
     size_t nameLength;
-    const char* path;
-    size_t pathLength;
+    const SortHead* head;
 };
-// The positions of the items, listed in card order.
+// The positions of the items, listed in card order. Items that come in the order
+// of their paths are sorted faster.
 std::vector<size_t> cardOrderOf(const std::vector<SortItem>& items);
 
 // Sorts by cardOrder, so equal names come in the same order on every run.

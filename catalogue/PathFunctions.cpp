@@ -1,6 +1,8 @@
 // Small path tests and manipulations.
 #include "catalogue/PathFunctions.h"
 
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +15,13 @@ bool isDirectory(const std::string& path)
 
 bool directoryIdentity(const std::string& path, dev_t& device, ino_t& inode)
 {
+    return directoryIdentity(path.c_str(), device, inode);
+}
+
+bool directoryIdentity(const char* path, dev_t& device, ino_t& inode)
+{
     struct stat status;
-    if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    if (stat(path, &status) != 0 || !S_ISDIR(status.st_mode))
         return false;
     device = status.st_dev;
     inode = status.st_ino;
@@ -50,8 +57,11 @@ std::string directoryOf(const std::string& path)
 
 bool endsWith(const std::string& text, const std::string& suffix)
 {
-    if (suffix.empty())
-        return true;
-    return text.size() >= suffix.size()
-        && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return endsWith(text.data(), text.size(), suffix.data(), suffix.size());
+}
+
+bool endsWith(const char* text, size_t textLength, const char* suffix, size_t suffixLength)
+{
+    return textLength >= suffixLength
+        && std::memcmp(text + textLength - suffixLength, suffix, suffixLength) == 0;
 }

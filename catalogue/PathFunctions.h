@@ -2,6 +2,7 @@
 #ifndef VAXIL_CATALOGUE_PATHFUNCTIONS_H
 #define VAXIL_CATALOGUE_PATHFUNCTIONS_H
 
+#include <cstddef>
 #include <string>
 
 #include <sys/types.h>
@@ -10,6 +11,7 @@
 bool isDirectory(const std::string& path);
 // isDirectory, also giving the directory's device and inode when true.
 bool directoryIdentity(const std::string& path, dev_t& device, ino_t& inode);
+bool directoryIdentity(const char* path, dev_t& device, ino_t& inode);
 // access(path, F_OK) == 0.
 bool fileExists(const std::string& path);
 bool fileExists(const char* path);
@@ -21,5 +23,6 @@ std::string stripExtension(const std::string& path);
 std::string directoryOf(const std::string& path);
 // Whether text ends with suffix, byte for byte (an empty suffix always does).
 bool endsWith(const std::string& text, const std::string& suffix);
+bool endsWith(const char* text, size_t textLength, const char* suffix, size_t suffixLength);
 
 #endif
