@@ -82,30 +82,28 @@ static void translate(SDL_Event* event)
     event->jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
 }
 
-int SDL_PollEvent(SDL_Event* event)
+/* Calls the real SDL function of that name and turns a mapped key into a button. */
+static int forwardAndTranslate(EventFunction* real, const char* name, SDL_Event* event)
 {
-    static EventFunction real;
     int got;
-    if (!real)
-        real = realFunction("SDL_PollEvent");
-    if (!real)
+    if (!*real)
+        *real = realFunction(name);
+    if (!*real)
         return 0;
-    got = real(event);
+    got = (*real)(event);
     if (got && event)
         translate(event);
     return got;
 }
 
+int SDL_PollEvent(SDL_Event* event)
+{
+    static EventFunction real;
+    return forwardAndTranslate(&real, "SDL_PollEvent", event);
+}
+
 int SDL_WaitEvent(SDL_Event* event)
 {
     static EventFunction real;
-    int got;
-    if (!real)
-        real = realFunction("SDL_WaitEvent");
-    if (!real)
-        return 0;
-    got = real(event);
-    if (got && event)
-        translate(event);
-    return got;
+    return forwardAndTranslate(&real, "SDL_WaitEvent", event);
 }
