@@ -1,4 +1,5 @@
-// The second screen: one scheme's files in a scrolling list with auto-repeat.
+// The second screen: one scheme's files in a scrolling list with auto-repeat,
+// page moves and jumps by initial.
 #include "ui/FileBrowser.h"
 
 #include <unistd.h>
@@ -102,6 +103,49 @@ void FileBrowser::moveFocus(int step)
     applyScrollRule();
 }
 
+void FileBrowser::movePage(int rows)
+{
+    int count = fileCount();
+    if (count == 0)
+        return;
+    if (!focusInList())
+        setFocus(rows < 0 ? 0 : count - 1);
+    else
+        setFocus(larger(0, smaller(focus + rows, count - 1)));
+}
+
+void FileBrowser::jumpToNextInitial()
+{
+    if (fileCount() > 0)
+        setFocus(nextInitialIndex());
+}
+
+// A walk over the rest of the focused run: at most one pass over the list
+// per press, and it holds whatever order the list comes in.
+int FileBrowser::nextInitialIndex() const
+{
+    if (!focusInList())
+        return 0;
+    char initial = files[focus].name.c_str()[0];
+    for (int i = focus + 1; i < fileCount(); ++i) {
+        if (files[i].name.c_str()[0] != initial)
+            return i;
+    }
+    return 0;
+}
+
+void FileBrowser::moveByButtons(Uint32 pressed)
+{
+    if (pressed & Up)
+        moveFocus(-1);
+    if (pressed & Down)
+        moveFocus(1);
+    if (pressed & Left)
+        movePage(-visibleRows);
+    if (pressed & Right)
+        movePage(visibleRows);
+}
+
 FileEntry FileBrowser::entryAt(int index) const
 {
     return files[index];
@@ -171,9 +215,10 @@ BrowserResult FileBrowser::run()
     int holdFrames = 0;
     for (;;) {
         draw(screen);
-        // UP and DOWN are never acknowledged: they step on the frame of their
-        // down event, skip the next frame, then step on every frame held.
-        if (inputState.held & (Up | Down)) {
+        // UP, DOWN, LEFT and RIGHT are never acknowledged: they step on the
+        // frame of their down event, skip the next frame, then step on every
+        // frame held.
+        if (inputState.held & BrowserRepeatButtons) {
             usleep(10000);
             if (holdFrames < 2)
                 ++holdFrames;
@@ -181,10 +226,12 @@ BrowserResult FileBrowser::run()
             holdFrames = 0;
         }
         Uint32 pressed = pollButtons();
-        if ((pressed & Up) && holdFrames != 1)
-            moveFocus(-1);
-        if ((pressed & Down) && holdFrames != 1)
-            moveFocus(1);
+        if (holdFrames != 1)
+            moveByButtons(pressed);
+        if (pressed & Select) {
+            acknowledgeButtons(Select);
+            jumpToNextInitial();
+        }
         if (actOnButtons(pressed, result))
             return result;
     }

@@ -48,6 +48,15 @@ private:
     void applyScrollRule();
     // UP is a step of -1, DOWN of +1, wrapping; nothing on an empty list.
     void moveFocus(int step);
+    // LEFT is a page of -4 rows, RIGHT of +4, stopping at the first or last
+    // entry; from beyond the end LEFT goes to the first and RIGHT to the last.
+    void movePage(int rows);
+    // SELECT: the next entry whose name begins with another byte than the
+    // focused one's; the first entry from the last run or from beyond the end.
+    void jumpToNextInitial();
+    int nextInitialIndex() const;
+    // UP, DOWN, LEFT and RIGHT, in this order.
+    void moveByButtons(Uint32 pressed);
     // The scheme's image, else the shared one named "default" + name.
     SDL_Surface* schemeImage(const std::string& name);
     void drawRow(SDL_Surface* screen, int index, SDL_Surface* fileIcon);

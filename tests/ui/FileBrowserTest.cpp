@@ -1,5 +1,6 @@
 // File browser: rows, icons, focus colour, markers and scrolling pixel by
-// pixel; the frame-by-frame auto-repeat; its buttons and the out-of-range focus.
+// pixel; the frame-by-frame auto-repeat; page moves and jumps by initial; its
+// buttons and the out-of-range focus.
 #include <chrono>
 #include <climits>
 #include <memory>
@@ -76,16 +77,36 @@ protected:
         tree.writeImage(relative, icon.width, icon.height, icon.colour);
     }
 
-    // file0.gpe, file1.gpe, ... on the card, all with the shared file icon.
+    // file0.gpe, file1.gpe, ... on the card (file00.gpe, ... from eleven on, so
+    // that the list's byte order is the numbers' order), all with the shared file icon.
     std::vector<Row> numberedFiles(int count)
     {
         std::vector<Row> rows;
+        size_t digits = std::to_string(count - 1).size();
         for (int i = 0; i < count; ++i) {
-            std::string name = "file" + std::to_string(i) + ".gpe";
+            std::string number = std::to_string(i);
+            std::string name = "file" + std::string(digits - number.size(), '0') + number + ".gpe";
             tree.writeFile("card/" + name, "");
             rows.push_back({name, &fileIcon});
         }
         return rows;
+    }
+
+    // Files of these names on the card, given in the list's order.
+    void filesNamed(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+            tree.writeFile("card/" + name, "");
+    }
+
+    // Holds one button from frame 0 for holdFrames frames, then leaves with X.
+    int focusAfterHolding(FileBrowser& files, int button, int holdFrames)
+    {
+        inputState.held = inputState.acknowledged = 0;
+        FrameScript script;
+        script.press(0, button).release(holdFrames, button).press(holdFrames + 1, Joy::X);
+        EXPECT_EQ(BackToMenu, files.run().code);
+        return files.focus;
     }
 
     // A 30- and a 31-character name, one with its own picture and one whose
@@ -241,27 +262,122 @@ TEST_F(FileBrowserTest, UpFromTheFirstOfTenFilesWrapsToTheLast)
 }
 
 // Held from frame 0 until released at frame k: a step at the press, none on
-// the next frame, one on each later frame; each frame held sleeps 10 ms.
+// the next frame, one on each later frame; each frame held sleeps 10 ms. A step
+// of LEFT or RIGHT is a page of four rows, stopping at the ends.
 TEST_F(FileBrowserTest, AutoRepeatSkipsOneFrameThenStepsEveryFrame)
 {
-    numberedFiles(10);
+    numberedFiles(30);
     const struct {
+        int button;
+        int from;
         int releaseFrame;
         int focus;
-    } cases[] = {{1, 1}, {2, 1}, {3, 2}, {6, 5}};
+    } cases[] = {{Joy::Down, 0, 1, 1},   {Joy::Down, 0, 2, 1},   {Joy::Down, 0, 3, 2},
+                 {Joy::Down, 0, 6, 5},   {Joy::Right, 0, 1, 4},  {Joy::Right, 0, 2, 4},
+                 {Joy::Right, 0, 3, 8},  {Joy::Right, 0, 6, 20}, {Joy::Right, 0, 12, 29},
+                 {Joy::Left, 29, 3, 21}, {Joy::Left, 29, 12, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("released at frame " + std::to_string(c.releaseFrame));
+        SCOPED_TRACE("button " + std::to_string(c.button) + " released at frame " +
+                     std::to_string(c.releaseFrame));
         FileBrowser& files = openBrowser();
-        inputState.held = inputState.acknowledged = 0;
-        FrameScript script;
-        script.press(0, Joy::Down).release(c.releaseFrame, Joy::Down);
-        script.press(c.releaseFrame + 1, Joy::X);
+        files.setFocus(c.from);
         auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(BackToMenu, files.run().code);
+        EXPECT_EQ(c.focus, focusAfterHolding(files, c.button, c.releaseFrame));
         auto elapsed = std::chrono::steady_clock::now() - start;
-        EXPECT_EQ(c.focus, files.focus);
         EXPECT_GE(elapsed, std::chrono::milliseconds(10 * c.releaseFrame));
     }
+}
+
+// Each press pages four rows and stops at the last and the first entry; the
+// view follows the scroll rule as for UP and DOWN.
+TEST_F(FileBrowserTest, PageMovesOfTenFilesScrollByTheRule)
+{
+    std::vector<Row> rows = numberedFiles(10);
+    FileBrowser& files = openBrowser();
+    const struct {
+        int button;
+        View view;
+    } presses[] = {{Joy::Right, {4, 39, true, true}},  {Joy::Right, {8, 175, true, true}},
+                   {Joy::Right, {9, 209, true, false}}, {Joy::Right, {9, 209, true, false}},
+                   {Joy::Left, {5, 170, true, true}},   {Joy::Left, {1, 34, true, true}},
+                   {Joy::Left, {0, 0, false, true}},    {Joy::Left, {0, 0, false, true}}};
+    const int count = sizeof presses / sizeof presses[0];
+    FrameScript script;
+    for (int k = 0; k < count; ++k)
+        script.press(2 * k, presses[k].button).release(2 * k + 1, presses[k].button).capture(2 * k + 1);
+    script.press(2 * count, Joy::X);
+    EXPECT_EQ(BackToMenu, files.run().code);
+    for (int k = 0; k < count; ++k) {
+        SCOPED_TRACE("press " + std::to_string(k + 1));
+        EXPECT_TRUE(showsView(script.frame(2 * k + 1), rows, presses[k].view,
+                              "browser-page-press" + std::to_string(k + 1)));
+    }
+}
+
+// RIGHT held: the frame after the press shows no step, each later one a page,
+// and the last entry holds the focus without wrapping.
+TEST_F(FileBrowserTest, HeldRightPagesFrameByFrameAndStopsOnTheLast)
+{
+    std::vector<Row> rows = numberedFiles(30);
+    FileBrowser& files = openBrowser();
+    const View frames[] = {{4, 39, true, true},    {4, 39, true, true},    {8, 175, true, true},
+                           {12, 311, true, true},  {16, 447, true, true},  {20, 583, true, true},
+                           {24, 719, true, true},  {28, 855, true, true},  {29, 889, true, false},
+                           {29, 889, true, false}};
+    const int count = sizeof frames / sizeof frames[0];
+    FrameScript script;
+    script.press(0, Joy::Right).release(count, Joy::Right).press(count + 1, Joy::X);
+    for (int k = 1; k <= count; ++k)
+        script.capture(k);
+    EXPECT_EQ(BackToMenu, files.run().code);
+    for (int k = 1; k <= count; ++k) {
+        SCOPED_TRACE("frame " + std::to_string(k));
+        EXPECT_TRUE(showsView(script.frame(k), rows, frames[k - 1],
+                              "browser-held-right-frame" + std::to_string(k)));
+    }
+}
+
+// SELECT goes to the next entry with another first byte (case and bytes above
+// 127 count as bytes), from the last run to the first entry; held, it jumps once.
+// LEFT and RIGHT page; from beyond the end they go to the first and the last.
+TEST_F(FileBrowserTest, OnePressFromAFocusReachesTheNextInitialOrPage)
+{
+    const std::vector<std::string> names = {"Apple.gpe",  "apple.gpe",  "apricot.gpe",
+                                            "banana.gpe", "cherry.gpe", "coconut.gpe",
+                                            "\xc3\xa9" "clair.gpe", "\xc3\xa9t\xc3\xa9.gpe"};
+    filesNamed(names);
+    const struct {
+        int button;
+        int from;
+        int holdFrames;
+        int focus;
+    } cases[] = {
+        {Joy::Select, 0, 1, 1},  {Joy::Select, 1, 1, 3},  {Joy::Select, 2, 1, 3},
+        {Joy::Select, 3, 1, 4},  {Joy::Select, 4, 1, 6},  {Joy::Select, 5, 1, 6},
+        {Joy::Select, 6, 1, 0},  {Joy::Select, 7, 1, 0},  {Joy::Select, 1, 4, 3},
+        {Joy::Select, 8, 1, 0},  {Joy::Select, INT_MAX, 1, 0},
+        {Joy::Right, 0, 1, 4},   {Joy::Right, 5, 1, 7},   {Joy::Left, 3, 1, 0},
+        {Joy::Left, 7, 1, 3},    {Joy::Right, 8, 1, 7},   {Joy::Right, INT_MAX, 1, 7},
+        {Joy::Left, 8, 1, 0},    {Joy::Left, INT_MAX, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("button " + std::to_string(c.button) + " from " + std::to_string(c.from) +
+                     " held " + std::to_string(c.holdFrames));
+        FileBrowser& files = openBrowser();
+        ASSERT_EQ(names.size(), files.files.size());
+        for (size_t i = 0; i < names.size(); ++i)
+            ASSERT_EQ(names[i], files.files[i].name);
+        files.setFocus(c.from);
+        EXPECT_EQ(c.focus, focusAfterHolding(files, c.button, c.holdFrames));
+    }
+}
+
+TEST_F(FileBrowserTest, SelectOnASingleInitialGoesToTheFirstEntry)
+{
+    filesNamed({"a1.gpe", "a2.gpe", "a3.gpe"});
+    FileBrowser& files = openBrowser();
+    files.setFocus(1);
+    EXPECT_EQ(0, focusAfterHolding(files, Joy::Select, 1));
 }
 
 TEST_F(FileBrowserTest, ButtonsThatLeaveAreAcknowledged)
@@ -365,17 +481,21 @@ TEST_F(FileBrowserTest, ReturnToMainMenuFromTheBrowserMenu)
     EXPECT_EQ(BackToMenu, files.run().code);
 }
 
-TEST_F(FileBrowserTest, EmptyListIgnoresUpDownAndA)
+TEST_F(FileBrowserTest, EmptyListIgnoresEveryMoveAndA)
 {
     FileBrowser& files = openBrowser();
     ASSERT_TRUE(files.files.empty());
     FrameScript script;
-    script.press(0, Joy::Up).release(1, Joy::Up).press(2, Joy::Down).release(3, Joy::Down);
-    script.press(4, Joy::A).capture(5).press(6, Joy::X);
+    int frame = 0;
+    for (int button : {Joy::Up, Joy::Down, Joy::Left, Joy::Right, Joy::Select, Joy::A}) {
+        script.press(frame, button).release(frame + 3, button);
+        frame += 4;
+    }
+    script.capture(frame).press(frame, Joy::X);
     EXPECT_EQ(BackToMenu, files.run().code);
     EXPECT_EQ(0, files.focus);
     EXPECT_EQ(0, files.scrollOffset);
-    EXPECT_TRUE(showsView(script.frame(5), {}, {-1, 0, false, false}, "browser-empty"));
+    EXPECT_TRUE(showsView(script.frame(frame), {}, {-1, 0, false, false}, "browser-empty"));
 }
 
 // A saved index the list no longer has: no row focused, A does nothing, and
