@@ -306,13 +306,42 @@ void reportTree(ReportWriter& report, const std::string& tree, const Workspace& 
     }
 }
 
-std::string verdict(const ReportWriter& report, bool cardGiven)
+// The closing line, after a reminder when what depends on the card went unchecked.
+std::string verdict(const ReportWriter& report, bool withoutCard)
 {
     const int problems = report.problemCount();
-    std::string text = cardGiven ? "" : "Checked without a card: give CARD-DIR to check applications and extensions.\n";
+    const std::string reminder =
+        withoutCard ? "Checked without a card: give CARD-DIR to check applications and extensions.\n" : "";
     if (problems == 0)
-        return text + "No problems found.";
-    return text + std::to_string(problems) + (problems == 1 ? " problem" : " problems") + " found.";
+        return reminder + "No problems found.";
+    return reminder + std::to_string(problems) + (problems == 1 ? " problem" : " problems") + " found.";
+}
+
+// Reports on the tree, or the one problem that keeps it from being read; true when it was read.
+bool checkReadableTree(ReportWriter& report, const std::string& schemesTree, const std::string& cardRoot)
+{
+    const std::string tree = absolutePath(schemesTree);
+    const std::string card = cardRoot.empty() ? std::string() : absolutePath(cardRoot);
+    if (tree.empty() || !isDirectory(tree)) {
+        report.problem("cannot read the schemes tree " + schemesTree);
+        return false;
+    }
+    if (!cardRoot.empty() && (card.empty() || !isDirectory(card))) {
+        report.problem("cannot read the card " + cardRoot);
+        return false;
+    }
+    Workspace workspace(tree, card);
+    if (!workspace.ready) {
+        report.problem(std::string("cannot make a working directory: ") + std::strerror(errno));
+        return false;
+    }
+    const bool startedFonts = !TTF_WasInit() && TTF_Init() == 0;
+    const bool usualName = tree.substr(tree.rfind('/') + 1) == "vaxilschemes";
+    executableDirectory = usualName ? directoryOf(tree) : workspace.root;
+    reportTree(report, tree, workspace, card);
+    if (startedFonts)
+        TTF_Quit();
+    return true;
 }
 
 }
@@ -320,26 +349,8 @@ std::string verdict(const ReportWriter& report, bool cardGiven)
 CheckReport checkSchemes(const std::string& schemesTree, const std::string& cardRoot)
 {
     ReportWriter report;
-    const std::string tree = absolutePath(schemesTree);
-    const std::string card = cardRoot.empty() ? std::string() : absolutePath(cardRoot);
-    if (tree.empty() || !isDirectory(tree)) {
-        report.problem("cannot read the schemes tree " + schemesTree);
-    } else if (!cardRoot.empty() && (card.empty() || !isDirectory(card))) {
-        report.problem("cannot read the card " + cardRoot);
-    } else {
-        Workspace workspace(tree, card);
-        if (!workspace.ready) {
-            report.problem(std::string("cannot make a working directory: ") + std::strerror(errno));
-        } else {
-            const bool startedFonts = !TTF_WasInit() && TTF_Init() == 0;
-            const bool usualName = tree.substr(tree.rfind('/') + 1) == "vaxilschemes";
-            executableDirectory = usualName ? directoryOf(tree) : workspace.root;
-            reportTree(report, tree, workspace, card);
-            if (startedFonts)
-                TTF_Quit();
-        }
-    }
+    const bool read = checkReadableTree(report, schemesTree, cardRoot);
     report.heading("");
-    report.heading(verdict(report, !cardRoot.empty()));
+    report.heading(verdict(report, read && cardRoot.empty()));
     return CheckReport{report.out.str(), report.problemCount()};
 }
