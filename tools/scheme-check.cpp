@@ -16,8 +16,11 @@ int usage(const char* program)
     std::fprintf(stderr,
                  "Usage: %s [-v] SCHEMES-DIRECTORY [CARD-DIRECTORY]\n"
                  "Reports, for every scheme, whether the shell would show it and where its\n"
-                 "images and colours come from. -v also prints the shell's own progress lines.\n"
-                 "Exit status 1 when a problem was found.\n",
+                 "images and colours come from. CARD-DIRECTORY is the card's folder on this\n"
+                 "computer, seen as the shell sees it at /mnt/sd; without it, applications and\n"
+                 "the files that extensions list are not checked. -v also prints the shell's\n"
+                 "own progress lines. Each mistake is a \"problem:\" line; exit status 1 when\n"
+                 "there is one.\n",
                  program);
     return 2;
 }

@@ -60,3 +60,10 @@ TEST(ShippedSchemes, EverySchemeShowsWithNoFallbackToAPlainColour)
             << scheme << "\n" << report.text;
     EXPECT_EQ(std::string::npos, report.text.find(": none:")) << report.text;
 }
+
+TEST(ShippedSchemes, CheckedWithoutACardCountNoProblem)
+{
+    const CheckReport report = checkSchemes(shippedTree, "");
+    EXPECT_EQ(0, report.problems) << report.text;
+    EXPECT_NE(std::string::npos, report.text.find("\nNo problems found.\n")) << report.text;
+}

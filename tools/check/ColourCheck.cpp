@@ -2,12 +2,16 @@
 #include "tools/check/ColourCheck.h"
 
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "catalogue/PathFunctions.h"
 #include "catalogue/Scheme.h"
 #include "config/ColorMap.h"
 #include "config/ColourKeys.h"
+#include "config/Dictionary.h"
 #include "config/ResourcePath.h"
+#include "tools/check/NearestName.h"
 
 namespace {
 
@@ -30,18 +34,67 @@ std::string fallbackText(const ColourKey& key)
                                                          ? " (draws nothing)" : "");
 }
 
-// Values in file that cannot work: keys no screen reads, values read as unset, invisible boxes.
-void reportBrokenValues(ReportWriter& report, const ColorMap& table, const std::string& file)
+// A colors.txt as text: the value last given to each key, the one ColorMap keeps.
+class ColourTexts : public Dictionary {
+public:
+    virtual void addEntry(const std::string& key, const std::string& value) { texts[key] = value; }
+
+    std::map<std::string, std::string> texts;
+};
+
+bool hexDigits(const std::string& text)
 {
-    for (const auto& entry : table.colours) {
+    return !text.empty() && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+// The eight digits the author probably meant ("#7FD4FF" gives 7FD4FFFF), or "".
+std::string meantColour(std::string text)
+{
+    if (!text.empty() && text[0] == '#')
+        text.erase(0, 1);
+    else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.erase(0, 2);
+    if (hexDigits(text) && text.size() == 6)
+        text += "FF";
+    if (!hexDigits(text) || text.size() != 8 || parseColour(text) == 0)
+        return "";
+    return colourText(parseColour(text));
+}
+
+// The form colors.txt wants, with meant (eight digits, or "" when not known) to write.
+std::string expectedForm(const std::string& meant)
+{
+    return "a colour is eight hexadecimal digits RRGGBBAA without \"#\" (alpha FF is opaque)"
+           + (meant.empty() ? std::string() : ": write " + meant);
+}
+
+std::string unknownKeyText(const std::string& key)
+{
+    std::vector<std::string> known;
+    for (unsigned int i = 0; i < colourKeyCount; ++i)
+        known.push_back(colourKeys[i].key);
+    const std::string meant = nearestName(key, known);
+    return quoted(key) + " is not a colour key the shell reads" + (meant.empty() ? "" : didYouMean(key, meant));
+}
+
+// Values in the colors.txt at path that cannot work: keys no screen reads, values
+// read as unset, invisible boxes.
+void reportBrokenValues(ReportWriter& report, const std::string& path)
+{
+    ColourTexts file;
+    file.read(path);
+    for (const auto& entry : file.texts) {
         const ColourKey* key = findColourKey(entry.first.c_str());
+        const Uint32 value = parseColour(entry.second);
+        const std::string setting = "colors.txt: " + entry.first + " " + quoted(entry.second);
         if (!key)
-            report.problem(file + ": " + quoted(entry.first) + " is not a colour key the shell reads");
-        else if (entry.second == 0)
-            report.problem(file + ": " + entry.first + " reads as unset: " + fallbackText(*key)
-                           + " is used");
-        else if ((entry.second & 0xFF) == 0 && !textKey(entry.first))
-            report.problem(file + ": " + entry.first + " has alpha 00: what it fills is invisible");
+            report.problem("colors.txt: " + unknownKeyText(entry.first));
+        else if (value == 0)
+            report.problem(setting + " reads as unset, so " + fallbackText(*key) + " is used: "
+                           + expectedForm(meantColour(entry.second)));
+        else if ((value & 0xFF) == 0 && !textKey(entry.first))
+            report.problem(setting + " has alpha 00, so what it fills is invisible: "
+                           + expectedForm(colourText(value | 0xFF)));
     }
 }
 
@@ -54,9 +107,10 @@ std::string colourText(Uint32 colour)
     return text;
 }
 
-void reportSharedColours(ReportWriter& report, const ColorMap& shared, bool fileFound)
+void reportSharedColours(ReportWriter& report, const ColorMap& shared)
 {
-    if (!fileFound) {
+    const std::string path = resourcePath("_", "colors.txt");
+    if (!fileExists(path)) {
         report.line("colors.txt: none: every colour is the built-in fallback");
         return;
     }
@@ -71,7 +125,7 @@ void reportSharedColours(ReportWriter& report, const ColorMap& shared, bool file
     }
     report.line("colors.txt: " + std::to_string(set) + " of " + std::to_string(colourKeyCount)
                 + " colour keys set");
-    reportBrokenValues(report, shared, "colors.txt");
+    reportBrokenValues(report, path);
 }
 
 void reportSchemeColours(ReportWriter& report, Scheme& scheme)
@@ -91,7 +145,8 @@ void reportSchemeColours(ReportWriter& report, Scheme& scheme)
     }
     for (const auto& entry : own.colours)
         if (findColourKey(entry.first.c_str()) && !browserKey(entry.first))
-            report.line("colors.txt: " + entry.first
+            report.hint("colors.txt: " + entry.first
                         + " has no effect here: the main menu and the popups use the shared colours");
-    reportBrokenValues(report, own, "colors.txt");
+    if (fileExists(path))
+        reportBrokenValues(report, path);
 }

@@ -9,8 +9,9 @@
 class ColorMap;
 class Scheme;
 
-// The shared table: every key set, unset or not working, and keys the shell does not read.
-void reportSharedColours(ReportWriter& report, const ColorMap& shared, bool fileFound);
+// The shared table: every key set, unset or not working, and keys the shell does not
+// read; shared is the table read from "_"'s colors.txt.
+void reportSharedColours(ReportWriter& report, const ColorMap& shared);
 
 // Where each colour of the scheme's file browser comes from (its own colors.txt,
 // the shared table or the built-in fallback), and own values that do not work.

@@ -16,7 +16,9 @@
 #include "catalogue/SchemeCatalogue.h"
 #include "config/ResourcePath.h"
 #include "core/Startup.h"
+#include "tools/check/CardCheck.h"
 #include "tools/check/ColourCheck.h"
+#include "tools/check/DefinitionCheck.h"
 #include "tools/check/ReportWriter.h"
 
 namespace {
@@ -26,22 +28,29 @@ struct ImageUse {
     const char* file;
     const char* sharedFile;  // the fallback in "_", or null
     const char* without;
+    const char* drawnBy;     // the screen a background is drawn on, or null for smaller images
 };
 
+const char fileBrowser[] = "the file browser";
+const char mainMenu[] = "the main menu";
+
 const ImageUse browserImages[] = {
-    {"background.png", "defaultbackground.png", "the file browser is filled with background_color"},
-    {"fileicon.png", "defaultfileicon.png", "files are listed without an icon"},
-    {"uparrow.png", "defaultuparrow.png", "no mark shows that the list scrolls up"},
-    {"downarrow.png", "defaultdownarrow.png", "no mark shows that the list scrolls down"},
+    {"background.png", "defaultbackground.png", "the file browser is filled with background_color", fileBrowser},
+    {"fileicon.png", "defaultfileicon.png", "files are listed without an icon", nullptr},
+    {"uparrow.png", "defaultuparrow.png", "no mark shows that the list scrolls up", nullptr},
+    {"downarrow.png", "defaultdownarrow.png", "no mark shows that the list scrolls down", nullptr},
 };
 
 const ImageUse sharedImages[] = {
-    {"background.png", nullptr, "the main menu is filled with background_color"},
-    {"defaultbackground.png", nullptr, "browsers of schemes without background.png are filled with background_color"},
-    {"defaultfileicon.png", nullptr, "schemes without fileicon.png list files without an icon"},
-    {"defaultuparrow.png", nullptr, "schemes without uparrow.png show no scroll mark up"},
-    {"defaultdownarrow.png", nullptr, "schemes without downarrow.png show no scroll mark down"},
+    {"background.png", nullptr, "the main menu is filled with background_color", mainMenu},
+    {"defaultbackground.png", nullptr, "browsers of schemes without background.png are filled with background_color",
+     fileBrowser},
+    {"defaultfileicon.png", nullptr, "schemes without fileicon.png list files without an icon", nullptr},
+    {"defaultuparrow.png", nullptr, "schemes without uparrow.png show no scroll mark up", nullptr},
+    {"defaultdownarrow.png", nullptr, "schemes without downarrow.png show no scroll mark down", nullptr},
 };
+
+const int menuCellSize = 64;
 
 std::string sizeText(const SDL_Surface* image)
 {
@@ -58,36 +67,65 @@ std::string absolutePath(const std::string& path)
     return result;
 }
 
-// A private directory holding an empty "card" and "vaxilschemes", a link to the
-// tree, through which a tree of another name is read.
+// A background with an alpha channel is blended pixel by pixel each time it is drawn:
+// every frame in the file browser, once per button press in the main menu.
+void reportBackgroundAlpha(ReportWriter& report, const std::string& file, const SDL_Surface* image,
+                           const char* drawnBy)
+{
+    if (!drawnBy || image->format->Amask == 0)
+        return;
+    if (drawnBy == fileBrowser)
+        report.problem(file + " has an alpha channel: the file browser blends it pixel by pixel on every "
+                       "frame (11.3 million instructions a frame against 5.4 million for an opaque one): "
+                       "save it opaque, without alpha");
+    else
+        report.hint(file + " has an alpha channel: the main menu blends it pixel by pixel after every "
+                    "button press: save it opaque, without alpha, to make that quicker");
+}
+
+// A private directory through which the shell's readers see the tree as "vaxilschemes"
+// and the card as ".../mnt/sd" (an empty directory when no card is given).
 class Workspace {
 public:
-    explicit Workspace(const std::string& tree)
+    Workspace(const std::string& tree, const std::string& card)
     {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/scheme-check.XXXXXX";
         if (!mkdtemp(&pattern[0]))
             return;
         root = pattern;
-        linked = symlink(tree.c_str(), (root + "/vaxilschemes").c_str()) == 0
-                 && mkdir((root + "/card").c_str(), 0700) == 0;
+        cardLinked = !card.empty();
+        ready = symlink(tree.c_str(), (root + "/vaxilschemes").c_str()) == 0
+                && mkdir((root + "/mnt").c_str(), 0700) == 0
+                && (cardLinked ? symlink(card.c_str(), cardRoot().c_str()) : mkdir(cardRoot().c_str(), 0700)) == 0;
     }
     ~Workspace()
     {
         if (root.empty())
             return;
         unlink((root + "/vaxilschemes").c_str());
-        rmdir((root + "/card").c_str());
+        if (cardLinked)
+            unlink(cardRoot().c_str());
+        else
+            rmdir(cardRoot().c_str());
+        rmdir((root + "/mnt").c_str());
         rmdir(root.c_str());
     }
+    std::string cardRoot() const { return root + "/mnt/sd"; }
 
     std::string root;
-    bool linked = false;
+    bool ready = false;
+
+private:
+    bool cardLinked = false;
 };
 
 class TreeCheck {
 public:
-    TreeCheck(ReportWriter& report, SchemeCatalogue& catalogue) : report(report), catalogue(catalogue) {}
+    TreeCheck(ReportWriter& report, SchemeCatalogue& catalogue, const CardCheck& card)
+        : report(report), catalogue(catalogue), card(card)
+    {
+    }
 
     void reportShared();
     void reportDirectory(const std::string& name);
@@ -96,11 +134,13 @@ private:
     void reportFonts();
     void reportSharedImage(const ImageUse& use);
     void reportSchemeDetails(Scheme& scheme, bool shown);
+    void reportMenuIcon(Scheme& scheme);
     void reportBrowserImage(Scheme& scheme, const ImageUse& use);
     Scheme* shownScheme(const std::string& directory) const;
 
     ReportWriter& report;
     SchemeCatalogue& catalogue;
+    const CardCheck& card;
 };
 
 void TreeCheck::reportFonts()
@@ -116,7 +156,7 @@ void TreeCheck::reportFonts()
             (catalogue.*font.get)();
             report.line(std::string(font.file) + ": ok");
         } catch (std::string* message) {
-            report.problem(std::string(font.file) + ": cannot be opened: the shell stops with \""
+            report.problem(std::string(font.file) + " cannot be opened: the shell stops with \""
                            + *message + "\" when it first needs it");
             delete message;
         }
@@ -126,21 +166,23 @@ void TreeCheck::reportFonts()
 void TreeCheck::reportSharedImage(const ImageUse& use)
 {
     const SDL_Surface* image = catalogue.getDefaultImage(use.file);
-    if (image)
-        report.line(std::string(use.file) + ": ok" + sizeText(image));
-    else
+    if (!image) {
         report.line(std::string(use.file) + ": none: " + use.without);
+        return;
+    }
+    report.line(std::string(use.file) + ": ok" + sizeText(image));
+    reportBackgroundAlpha(report, use.file, image, use.drawnBy);
 }
 
 void TreeCheck::reportShared()
 {
     report.heading("Shared directory \"_\":");
     if (!isDirectory(resourcePath("_", "")))
-        report.problem("missing: it must hold the fonts menu.ttf, files.ttf and popup.ttf");
+        report.problem("\"_\" is missing: it must hold the fonts menu.ttf, files.ttf and popup.ttf");
     reportFonts();
     for (const ImageUse& use : sharedImages)
         reportSharedImage(use);
-    reportSharedColours(report, catalogue.getDefaultColors(), fileExists(resourcePath("_", "colors.txt")));
+    reportSharedColours(report, catalogue.getDefaultColors());
 }
 
 Scheme* TreeCheck::shownScheme(const std::string& directory) const
@@ -158,8 +200,8 @@ void TreeCheck::reportDirectory(const std::string& name)
         return;
     }
     if (!fileExists(resourcePath(name, "scheme.txt"))) {
-        report.heading("Directory " + quoted(name) + ": not shown: it holds no scheme.txt");
-        ++report.problems;
+        report.heading("Directory " + quoted(name) + ": not shown");
+        report.problem("it holds no scheme.txt, so the shell does not take it for a scheme");
         return;
     }
     Scheme* shown = shownScheme(name);
@@ -169,64 +211,83 @@ void TreeCheck::reportDirectory(const std::string& name)
         return;
     }
     Scheme dropped(name);
-    report.heading("Scheme " + quoted(dropped.displayName()) + " (directory " + name
-                   + "): not shown: application " + quoted(dropped.definition.get("application"))
-                   + " is not on the card");
-    ++report.problems;
+    report.heading("Scheme " + quoted(dropped.displayName()) + " (directory " + name + "): "
+                   + (card.given() ? "not shown" : "shown if its application is on the card"));
     reportSchemeDetails(dropped, false);
 }
 
 void TreeCheck::reportSchemeDetails(Scheme& scheme, bool shown)
 {
+    reportUnknownSchemeKeys(report, scheme.definition);
     const Scheme* namesake = catalogue.findScheme(scheme.displayName());
     if (shown && namesake != &scheme)
         report.problem("directory " + namesake->directoryName + " shows the same name first: "
                        "choosing this scheme opens that one");
-    if (shown && scheme.applicationPath == "*")
-        report.line("application: * (the chosen file itself is started)");
-    else if (shown)
-        report.line("application: " + scheme.applicationPath);
+    if (shown)
+        card.reportApplication(report, scheme);
+    else
+        card.reportMissingApplication(report, scheme);
     if (scheme.applicationPath != "*") {
         const std::string arguments = scheme.definition.get("arguments");
         report.line("arguments: " + (arguments.empty() ? std::string("%s (none given)") : arguments));
     }
-    const std::string extension = scheme.definition.get("extension");
-    std::vector<FileEntry> listed;
-    scheme.filterFiles(catalogue.getCardFiles(), listed);
-    report.line("extension: " + (extension.empty() ? std::string("none (every file is listed)") : extension)
-                + ", card files listed: " + std::to_string(listed.size()));
-    const SDL_Surface* icon = scheme.getImage("menuicon.png");
-    report.line(icon ? "menuicon.png: own" + sizeText(icon) : "menuicon.png: none: the main menu shows an empty cell");
-    if (icon && (icon->w > 64 || icon->h > 64))
-        report.line("menuicon.png is larger than its 64x64 cell: it overlaps its neighbours");
+    card.reportExtension(report, scheme, shown);
+    reportMenuIcon(scheme);
     for (const ImageUse& use : browserImages)
         reportBrowserImage(scheme, use);
     reportSchemeColours(report, scheme);
 }
 
+void TreeCheck::reportMenuIcon(Scheme& scheme)
+{
+    const SDL_Surface* icon = scheme.getImage("menuicon.png");
+    if (!icon) {
+        report.line("menuicon.png: none: the main menu shows an empty cell");
+        return;
+    }
+    report.line("menuicon.png: own" + sizeText(icon));
+    if (icon->w > menuCellSize || icon->h > menuCellSize)
+        report.problem("menuicon.png is larger than its 64x64 cell: it overlaps its neighbours; "
+                       "make it 64x64 at most");
+}
+
 void TreeCheck::reportBrowserImage(Scheme& scheme, const ImageUse& use)
 {
     const std::string file(use.file);
-    if (const SDL_Surface* own = scheme.getImage(file))
+    if (const SDL_Surface* own = scheme.getImage(file)) {
         report.line(file + ": own" + sizeText(own));
-    else if (const SDL_Surface* shared = catalogue.getDefaultImage(use.sharedFile))
+        reportBackgroundAlpha(report, file, own, use.drawnBy);
+    } else if (const SDL_Surface* shared = catalogue.getDefaultImage(use.sharedFile)) {
         report.line(file + ": shared " + use.sharedFile + sizeText(shared));
-    else
+    } else {
         report.line(file + ": none: " + use.without);
+    }
 }
 
-void reportTree(ReportWriter& report, const std::string& tree, const std::string& card, bool cardGiven)
+// The repository's own vaxilschemes folder holds only the text files: draw-schemes
+// and the build add the images and fonts in build/vaxilschemes.
+void reportSourceTree(ReportWriter& report, const std::string& tree)
 {
-    SchemeCatalogue catalogue(card);
+    const std::string parent = directoryOf(tree);
+    if (!fileExists(parent + "/CMakeLists.txt") || fileExists(tree + "/_/menu.ttf"))
+        return;
+    report.hint("this looks like the project's source of the shipped schemes, whose images and fonts "
+                "are made when it is built: check " + parent + "/build/vaxilschemes instead "
+                "(make build makes it)");
+}
+
+void reportTree(ReportWriter& report, const std::string& tree, const Workspace& workspace,
+                const std::string& card)
+{
+    SchemeCatalogue catalogue(workspace.cardRoot());
+    const CardCheck cardCheck(catalogue, workspace.cardRoot(), card);
     report.heading("Schemes tree: " + tree);
     if (tree.substr(tree.rfind('/') + 1) != "vaxilschemes")
         report.line("note: the shell reads only a directory named \"vaxilschemes\" beside its program");
-    if (cardGiven)
-        report.heading("Card: " + card + " (" + std::to_string(catalogue.getCardFiles().size()) + " files)");
-    else
-        report.heading("Card: none given: a scheme that names an application is shown only when it is on the card");
+    reportSourceTree(report, tree);
+    report.heading(cardCheck.description());
     report.heading("");
-    TreeCheck check(report, catalogue);
+    TreeCheck check(report, catalogue, cardCheck);
     check.reportShared();
     DirectoryReader reader(schemesDirectory, "");
     std::string name;
@@ -240,9 +301,47 @@ void reportTree(ReportWriter& report, const std::string& tree, const std::string
     }
     if (!anyEntry) {
         report.heading("");
-        report.heading("No scheme directories: the shell tells the user that no scheme was found");
-        ++report.problems;
+        report.heading("No scheme directories:");
+        report.problem("the shell tells the user that no scheme was found");
     }
+}
+
+// The closing line, after a reminder when what depends on the card went unchecked.
+std::string verdict(const ReportWriter& report, bool withoutCard)
+{
+    const int problems = report.problemCount();
+    const std::string reminder =
+        withoutCard ? "Checked without a card: give CARD-DIR to check applications and extensions.\n" : "";
+    if (problems == 0)
+        return reminder + "No problems found.";
+    return reminder + std::to_string(problems) + (problems == 1 ? " problem" : " problems") + " found.";
+}
+
+// Reports on the tree, or the one problem that keeps it from being read; true when it was read.
+bool checkReadableTree(ReportWriter& report, const std::string& schemesTree, const std::string& cardRoot)
+{
+    const std::string tree = absolutePath(schemesTree);
+    const std::string card = cardRoot.empty() ? std::string() : absolutePath(cardRoot);
+    if (tree.empty() || !isDirectory(tree)) {
+        report.problem("cannot read the schemes tree " + schemesTree);
+        return false;
+    }
+    if (!cardRoot.empty() && (card.empty() || !isDirectory(card))) {
+        report.problem("cannot read the card " + cardRoot);
+        return false;
+    }
+    Workspace workspace(tree, card);
+    if (!workspace.ready) {
+        report.problem(std::string("cannot make a working directory: ") + std::strerror(errno));
+        return false;
+    }
+    const bool startedFonts = !TTF_WasInit() && TTF_Init() == 0;
+    const bool usualName = tree.substr(tree.rfind('/') + 1) == "vaxilschemes";
+    executableDirectory = usualName ? directoryOf(tree) : workspace.root;
+    reportTree(report, tree, workspace, card);
+    if (startedFonts)
+        TTF_Quit();
+    return true;
 }
 
 }
@@ -250,29 +349,8 @@ void reportTree(ReportWriter& report, const std::string& tree, const std::string
 CheckReport checkSchemes(const std::string& schemesTree, const std::string& cardRoot)
 {
     ReportWriter report;
-    const std::string tree = absolutePath(schemesTree);
-    const std::string card = cardRoot.empty() ? std::string() : absolutePath(cardRoot);
-    Workspace workspace(tree);
-    std::string failure;
-    if (tree.empty() || !isDirectory(tree))
-        failure = "Cannot read the schemes tree " + schemesTree;
-    else if (!cardRoot.empty() && (card.empty() || !isDirectory(card)))
-        failure = "Cannot read the card " + cardRoot;
-    else if (!workspace.linked)
-        failure = std::string("Cannot make a working directory: ") + std::strerror(errno);
-    if (!failure.empty()) {
-        report.heading(failure);
-        ++report.problems;
-    } else {
-        const bool startedFonts = !TTF_WasInit() && TTF_Init() == 0;
-        const bool usualName = tree.substr(tree.rfind('/') + 1) == "vaxilschemes";
-        executableDirectory = usualName ? directoryOf(tree) : workspace.root;
-        reportTree(report, tree, card.empty() ? workspace.root + "/card" : card, !card.empty());
-        if (startedFonts)
-            TTF_Quit();
-    }
+    const bool read = checkReadableTree(report, schemesTree, cardRoot);
     report.heading("");
-    report.heading(report.problems == 0 ? std::string("No problems found.")
-                   : std::to_string(report.problems) + (report.problems == 1 ? " problem" : " problems") + " found.");
-    return CheckReport{report.out.str(), report.problems};
+    report.heading(verdict(report, read && cardRoot.empty()));
+    return CheckReport{report.out.str(), report.problemCount()};
 }

@@ -6,12 +6,14 @@
 
 struct CheckReport {
     std::string text;
-    int problems = 0;  // schemes not shown, fonts missing, colour values that do not work
+    int problems = 0;  // the number of "problem:" lines in text
 };
 
 // Reads schemesTree (a schemes directory of any name) and, when cardRoot is not
-// empty, the card there, with the shell's own readers. Sets executableDirectory
-// and schemesDirectory; the readers' progress lines go to standard output.
+// empty, the card there as the shell would see it at /mnt/sd, with the shell's own
+// readers. Without a card, what depends on the card's files is told as not checked.
+// Sets executableDirectory and schemesDirectory; the readers' progress lines go to
+// standard output.
 CheckReport checkSchemes(const std::string& schemesTree, const std::string& cardRoot);
 
 #endif
