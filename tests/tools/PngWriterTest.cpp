@@ -110,10 +110,13 @@ TEST(PngWriter, CompressesAtTheStrongestLevel)
     EXPECT_LT(storage.idatBytes * 50, storage.rawBytes) << storage.idatBytes << " bytes of image data";
 }
 
+// A directory that is not there fails at the start, a full device only on writing.
 TEST(PngWriter, ReportsAFileThatCannotBeWritten)
 {
-    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 64, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
     ASSERT_NE(nullptr, image);
-    EXPECT_FALSE(writePng(image, "/nonexistent-directory/image.png", PngChannels::Rgba));
+    paintPattern(image);
+    for (const char* path : {"/nonexistent-directory/image.png", "/dev/full"})
+        EXPECT_FALSE(writePng(image, path, PngChannels::Rgba)) << path;
     SDL_FreeSurface(image);
 }

@@ -95,11 +95,8 @@ bool writePng(SDL_Surface* surface, const std::string& path, PngChannels channel
     const int colourType = channels == PngChannels::Rgba ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
     const bool encoded = encode(file, surface->w, surface->h, colourType, rows.data());
     const bool closed = std::fclose(file) == 0;
-    if (encoded && closed)
-        return true;
-    // libpng has already said why it stopped; a half-written file must not look like an image.
-    std::fprintf(stderr, "Cannot write %s%s%s\n", path.c_str(), encoded ? ": " : "",
-                 encoded ? std::strerror(errno) : "");
-    std::remove(path.c_str());
-    return false;
+    if (!encoded || !closed)  // libpng has already said why it stopped
+        std::fprintf(stderr, "Cannot write %s%s%s\n", path.c_str(), encoded ? ": " : "",
+                     encoded ? std::strerror(errno) : "");
+    return encoded && closed;
 }
