@@ -1,5 +1,6 @@
-// The scheme authors' templates: made in the build tree beside the card tree, and the
-// picture in docs/ is the one the tool draws from the screens' layout today.
+// The scheme authors' templates: what the screens draw falls inside their marked areas;
+// they are made in the build tree beside the card tree, and the picture in docs/ is the
+// one the tool draws from the screens' layout today.
 #include "tools/guide/SchemeGuide.h"
 
 #include <cstring>
@@ -9,7 +10,12 @@
 #include <SDL/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "catalogue/SchemeCatalogue.h"
+#include "support/SchemeTree.h"
+#include "support/ScreenFixture.h"
 #include "support/TempDirectory.h"
+#include "ui/FileBrowser.h"
+#include "ui/MainMenu.h"
 
 namespace {
 
@@ -78,4 +84,91 @@ TEST(SchemeGuide, TemplatesAreScreenSizedAndStayOffTheCard)
     for (const auto& file : std::filesystem::recursive_directory_iterator(
              std::string(VAXIL_BINARY_DIR) + "/vaxilschemes"))
         EXPECT_EQ(std::string::npos, file.path().filename().string().find("template")) << file.path();
+}
+
+namespace {
+
+// Everything in white on black, so each drawn pixel shows.
+const char whiteOnBlack[] =
+    "background_color 000000FF\nfilelist_text FFFFFFFF\nfilelist_focus FFFFFFFF\n"
+    "box_color FFFFFFFF\nbox_border FFFFFFFF\nselection_color FFFFFFFF\n"
+    "selection_border FFFFFFFF\ntext_color FFFFFFFF\nversion_color FFFFFFFF\n";
+
+bool marksBackgroundOnly(SDL_Surface* guide, int x, int y)
+{
+    const Uint32 pixel = static_cast<Uint32*>(guide->pixels)[y * guide->pitch / 4 + x];
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel, guide->format, &r, &g, &b);
+    const Uint32 colour = static_cast<Uint32>(r) << 24 | g << 16 | b << 8 | 0xFF;
+    return colour == backgroundOnlyColour || colour == titleStripColour;
+}
+
+class TemplateAreas : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        tree.writeFile("vaxilschemes/_/colors.txt", whiteOnBlack);
+        tree.writeImage("vaxilschemes/_/defaultfileicon.png", 32, 32, 0xFFFFFFFF);
+        tree.writeImage("vaxilschemes/_/defaultuparrow.png", 16, 10, 0xFFFFFFFF);
+        tree.writeImage("vaxilschemes/_/defaultdownarrow.png", 16, 10, 0xFFFFFFFF);
+        for (const char* scheme : {"a", "b", "c", "d"}) {
+            tree.addScheme(scheme, "extension .gpe\n");
+            tree.writeImage(std::string("vaxilschemes/") + scheme + "/menuicon.png", 64, 64, 0xFFFFFFFF);
+        }
+        for (int i = 0; i < 10; ++i)
+            tree.writeFile("card/a file name long enough to reach the right edge " +
+                           std::to_string(i) + ".gpe", "");
+        catalogue = tree.makeCatalogue();
+    }
+
+    void TearDown() override
+    {
+        catalogue.reset();
+        ScreenFixture::TearDown();
+    }
+
+    // The drawn pixels that the template marks as the background image's alone;
+    // fails when the screen drew next to nothing, which would prove nothing.
+    int drawnOutsideTheAreas(SDL_Surface* guide)
+    {
+        int drawn = 0, outside = 0;
+        SDL_LockSurface(guide);
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) {
+                if (pixelAt(x, y) == Rgb{0, 0, 0})
+                    continue;
+                ++drawn;
+                if (marksBackgroundOnly(guide, x, y) && outside++ == 0)
+                    ADD_FAILURE() << "drawn at (" << x << ", " << y << ")";
+            }
+        SDL_UnlockSurface(guide);
+        SDL_FreeSurface(guide);
+        EXPECT_GT(drawn, 4000);
+        return outside;
+    }
+
+    SchemeTree tree;
+    std::unique_ptr<SchemeCatalogue> catalogue;
+};
+
+}
+
+TEST_F(TemplateAreas, HoldEverythingTheFileBrowserDraws)
+{
+    FileBrowser browser(catalogue.get(), catalogue->schemes.at(0));
+    // At rest with the down marker, then scrolled part of a row with both markers.
+    for (int focus : {0, 4}) {
+        SCOPED_TRACE("focus " + std::to_string(focus));
+        browser.setFocus(focus);
+        browser.draw(screen);
+        EXPECT_EQ(0, drawnOutsideTheAreas(browserTemplate()));
+    }
+}
+
+TEST_F(TemplateAreas, HoldEverythingTheMainMenuDrawsForFourSchemes)
+{
+    MainMenu menu(catalogue.get());
+    menu.draw(screen);
+    EXPECT_EQ(0, drawnOutsideTheAreas(menuTemplate()));
 }

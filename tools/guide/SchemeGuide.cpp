@@ -32,8 +32,6 @@ const int margin = 20;
 const int headingHeight = 28;
 const int linePitch = 14;
 
-const Uint32 backgroundOnly = 0x2A3342FF;
-const Uint32 titleStrip = 0x6B4E1CFF;
 const Uint32 listFill = 0x18283AFF;
 const Uint32 rowFill[2] = {0x22384EFF, 0x1C3044FF};
 const Uint32 iconFill = 0x2C5A88FF;
@@ -102,46 +100,6 @@ void drawMarkers(SDL_Surface* s)
     const int bottom = downMarkerBottom - 1;
     filledTrigonColor(s, left, bottom - markerHeight + 1, right, bottom - markerHeight + 1,
                       (left + right) / 2, bottom, marker);
-}
-
-SDL_Surface* browserTemplate()
-{
-    SDL_Surface* s = opaqueCanvas(screenWidth, screenHeight, backgroundOnly);
-    if (!s)
-        return 0;
-    boxColor(s, 0, 0, screenWidth - 1, listTop - 1, titleStrip);
-    stringColor(s, 8, 8, "TITLE STRIP: background.png only", label);
-    stringColor(s, 8, 20, ("x 0-319, y " + span(0, listTop - 1)).c_str(), quietLabel);
-    framedBox(s, listLeft, listTop, listLeft + listWidth - 1, listTop + listHeight - 1, listFill, edge);
-    drawRows(s);
-    stringColor(s, listLeft + 6, listTop + visibleRows * rowHeight + 10, "list area: no row drawn here",
-                quietLabel);
-    drawMarkers(s);
-    return s;
-}
-
-SDL_Surface* menuTemplate()
-{
-    SDL_Surface* s = opaqueCanvas(screenWidth, screenHeight, backgroundOnly);
-    if (!s)
-        return 0;
-    const FrameBox oneRow(mostColumns, 1);
-    const FrameBox twoRows(mostColumns, 2);
-    framedBox(s, oneRow.left, oneRow.top, oneRow.left + oneRow.width, oneRow.top + oneRow.height,
-              boxFill, edge);
-    dashedRectangle(s, twoRows.left, twoRows.top, twoRows.left + twoRows.width,
-                    twoRows.top + twoRows.height, edge);
-    for (int column = 0; column < mostColumns; ++column) {
-        const int x = oneRow.cellLeft(column);
-        const int y = oneRow.cellTop(0);
-        framedBox(s, x, y, x + cellSize, y + cellSize, iconFill, edge);
-        stringColor(s, x + 12, y + 28, "64x64", label);
-    }
-    const int band = oneRow.nameBandTop(1);
-    boxColor(s, oneRow.left + 1, band, oneRow.left + oneRow.width - 1, band + nameBandHeight - 1, nameFill);
-    stringColor(s, (screenWidth - 11 * 8) / 2, band + 5, "scheme name", label);
-    stringColor(s, versionLeft, versionTop, vaxilVersion, marker);
-    return s;
 }
 
 void drawLines(SDL_Surface* s, const std::vector<std::string>& lines, int x, int y)
@@ -243,6 +201,46 @@ bool save(SDL_Surface* image, const std::string& path)
     return written;
 }
 
+}
+
+SDL_Surface* browserTemplate()
+{
+    SDL_Surface* s = opaqueCanvas(screenWidth, screenHeight, backgroundOnlyColour);
+    if (!s)
+        return 0;
+    boxColor(s, 0, 0, screenWidth - 1, listTop - 1, titleStripColour);
+    stringColor(s, 8, 8, "TITLE STRIP: background.png only", label);
+    stringColor(s, 8, 20, ("x 0-319, y " + span(0, listTop - 1)).c_str(), quietLabel);
+    framedBox(s, listLeft, listTop, listLeft + listWidth - 1, listTop + listHeight - 1, listFill, edge);
+    drawRows(s);
+    stringColor(s, listLeft + 6, listTop + visibleRows * rowHeight + 10, "list area: no row drawn here",
+                quietLabel);
+    drawMarkers(s);
+    return s;
+}
+
+SDL_Surface* menuTemplate()
+{
+    SDL_Surface* s = opaqueCanvas(screenWidth, screenHeight, backgroundOnlyColour);
+    if (!s)
+        return 0;
+    const FrameBox oneRow(mostColumns, 1);
+    const FrameBox twoRows(mostColumns, 2);
+    framedBox(s, oneRow.left, oneRow.top, oneRow.left + oneRow.width, oneRow.top + oneRow.height,
+              boxFill, edge);
+    dashedRectangle(s, twoRows.left, twoRows.top, twoRows.left + twoRows.width,
+                    twoRows.top + twoRows.height, edge);
+    for (int column = 0; column < mostColumns; ++column) {
+        const int x = oneRow.cellLeft(column);
+        const int y = oneRow.cellTop(0);
+        framedBox(s, x, y, x + cellSize, y + cellSize, iconFill, edge);
+        stringColor(s, x + 12, y + 28, "64x64", label);
+    }
+    const int band = oneRow.nameBandTop(1);
+    boxColor(s, oneRow.left + 1, band, oneRow.left + oneRow.width - 1, band + nameBandHeight - 1, nameFill);
+    stringColor(s, (screenWidth - 11 * 8) / 2, band + 5, "scheme name", label);
+    stringColor(s, versionLeft, versionTop, vaxilVersion, marker);
+    return s;
 }
 
 bool drawSchemeGuide(const std::string& directory)
