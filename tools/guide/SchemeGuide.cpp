@@ -210,7 +210,8 @@ SDL_Surface* browserTemplate()
         return 0;
     boxColor(s, 0, 0, screenWidth - 1, listTop - 1, titleStripColour);
     stringColor(s, 8, 8, "TITLE STRIP: background.png only", label);
-    stringColor(s, 8, 20, ("x 0-319, y " + span(0, listTop - 1)).c_str(), quietLabel);
+    const std::string strip = "x " + span(0, screenWidth - 1) + ", y " + span(0, listTop - 1);
+    stringColor(s, 8, 20, strip.c_str(), quietLabel);
     framedBox(s, listLeft, listTop, listLeft + listWidth - 1, listTop + listHeight - 1, listFill, edge);
     drawRows(s);
     stringColor(s, listLeft + 6, listTop + visibleRows * rowHeight + 10, "list area: no row drawn here",
@@ -230,15 +231,16 @@ SDL_Surface* menuTemplate()
               boxFill, edge);
     dashedRectangle(s, twoRows.left, twoRows.top, twoRows.left + twoRows.width,
                     twoRows.top + twoRows.height, edge);
+    const std::string cell = number(cellSize) + "x" + number(cellSize);
     for (int column = 0; column < mostColumns; ++column) {
         const int x = oneRow.cellLeft(column);
         const int y = oneRow.cellTop(0);
         framedBox(s, x, y, x + cellSize, y + cellSize, iconFill, edge);
-        stringColor(s, x + 12, y + 28, "64x64", label);
+        stringColor(s, x + (cellSize - bigTextWidth(cell, 1)) / 2, y + 28, cell.c_str(), label);
     }
     const int band = oneRow.nameBandTop(1);
     boxColor(s, oneRow.left + 1, band, oneRow.left + oneRow.width - 1, band + nameBandHeight - 1, nameFill);
-    stringColor(s, (screenWidth - 11 * 8) / 2, band + 5, "scheme name", label);
+    stringColor(s, (screenWidth - bigTextWidth("scheme name", 1)) / 2, band + 5, "scheme name", label);
     stringColor(s, versionLeft, versionTop, vaxilVersion, marker);
     return s;
 }
