@@ -23,7 +23,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(CMAKE_USER_MAKE_RULES_OVERRIDE "${CMAKE_CURRENT_LIST_DIR}/open2x-rules.cmake")
 
-# The build asks pkg-config for sdl, SDL_ttf, SDL_image and SDL_gfx. The
+# The build asks pkg-config for sdl, SDL_ttf, SDL_image, SDL_gfx and libpng. The
 # toolchain vouches only for sdl-config, so the answers are written from it,
 # with the static libraries each companion needs after it. (try_compile runs
 # read this file again, in their own directories: the first answers stay.)
@@ -41,6 +41,9 @@ file(WRITE "${open2x_pc}/SDL_ttf.pc"
   "Name: SDL_ttf\nDescription: SDL_ttf\nVersion: 2.0\nRequires: sdl\nLibs: -lSDL_ttf -lfreetype -lz\n")
 file(WRITE "${open2x_pc}/SDL_image.pc"
   "Name: SDL_image\nDescription: SDL_image\nVersion: 1.2\nRequires: sdl\nLibs: -lSDL_image -lpng -ljpeg -lz\n")
+# The tools are configured but never built here; libpng is the one SDL_image links.
+file(WRITE "${open2x_pc}/libpng.pc"
+  "Name: libpng\nDescription: libpng\nVersion: 1.2\nLibs: -lpng -lz\n")
 file(WRITE "${open2x_pc}/SDL_gfx.pc"
   "Name: SDL_gfx\nDescription: SDL_gfx\nVersion: 2.0\nRequires: sdl\nLibs: -lSDL_gfx\n")
 set(ENV{PKG_CONFIG_LIBDIR} "${open2x_pc}")

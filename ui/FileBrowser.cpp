@@ -13,18 +13,12 @@
 #include "ui/Input.h"
 #include "ui/MessagePopup.h"
 #include "ui/PopupMenu.h"
+#include "ui/ScreenLayout.h"
 
 namespace {
 
-const int rowHeight = 34;
-const int listLeft = 10;
-const int listTop = 70;
-const int listWidth = 300;
-const int listHeight = 165;
-const int visibleRows = listHeight / rowHeight;
-const int iconSquare = 32;
-const int iconLeft = 30;
-const int nameLeft = 70;
+using namespace BrowserLayout;
+
 const std::string::size_type longestName = 30;
 const std::string::size_type shortenedLength = 27;
 
@@ -178,9 +172,9 @@ void FileBrowser::draw(SDL_Surface* screen)
     for (int i = first; i < stop; ++i)
         drawRow(screen, i, fileIcon);
     if (upArrow && scrollOffset > 0)
-        blitAt(upArrow, screen, 300 - upArrow->w, 80);
+        blitAt(upArrow, screen, markerRight - upArrow->w, upMarkerTop);
     if (downArrow && scrollOffset < rowHeight * fileCount() - 131)
-        blitAt(downArrow, screen, 300 - downArrow->w, 225 - downArrow->h);
+        blitAt(downArrow, screen, markerRight - downArrow->w, downMarkerBottom - downArrow->h);
     SDL_SetClipRect(screen, 0);
     SDL_Flip(screen);
 }

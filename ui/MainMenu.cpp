@@ -14,13 +14,11 @@
 #include "ui/Input.h"
 #include "ui/MessagePopup.h"
 #include "ui/PopupMenu.h"
+#include "ui/ScreenLayout.h"
 
 namespace {
 
-const int cellPitch = 70;
-const int cellSize = 64;
-const int cellGap = 6;
-const int nameBandHeight = 18;
+using namespace MenuLayout;
 
 enum SystemMenuId {
     SyncItem = 1,
@@ -39,26 +37,13 @@ int smaller(int a, int b)
     return a < b ? a : b;
 }
 
-// Where the frame box lies for a grid of the given size.
-struct FrameBox {
-    FrameBox(int columns, int rows)
-        : width(cellPitch * columns + cellGap), height(cellPitch * rows + 30),
-          left((320 - width) / 2), top((240 - height) / 2 + 20)
-    {
-    }
-    int width;
-    int height;
-    int left;
-    int top;
-};
-
 }  // namespace
 
 MainMenu::MainMenu(SchemeCatalogue* catalogue)
     : catalogue(catalogue), selection(0), columns(0), rows(0), count(0)
 {
     count = static_cast<int>(catalogue->schemes.size());
-    columns = count <= 4 ? count : 4;
+    columns = count <= mostColumns ? count : mostColumns;
     if (columns > 0)
         rows = static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(columns)));
 }
@@ -105,12 +90,11 @@ void MainMenu::draw(SDL_Surface* screen)
     drawFramedBox(screen, box.left, box.top, box.left + box.width, box.top + box.height,
                   colors.get("box_color", 0), colors.get("box_border", 0));
     for (int i = 0; i < count; ++i)
-        drawCell(screen, i, box.left + (i % columns) * cellPitch + cellGap,
-                 box.top + (i / columns) * cellPitch + cellGap);
+        drawCell(screen, i, box.cellLeft(i % columns), box.cellTop(i / columns));
     if (selection >= 0 && selection < count)
-        drawNameLine(screen, box.left, box.width, box.top + rows * cellPitch + cellGap);
+        drawNameLine(screen, box.left, box.width, box.nameBandTop(rows));
 
-    stringColor(screen, 271, 231, vaxilVersion, versionColour(colors));
+    stringColor(screen, versionLeft, versionTop, vaxilVersion, versionColour(colors));
     SDL_Flip(screen);
 }
 

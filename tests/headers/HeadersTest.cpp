@@ -26,6 +26,7 @@
 #include "ui/MessagePopup.h"
 #include "ui/NoSchemesScreen.h"
 #include "ui/PopupMenu.h"
+#include "ui/ScreenLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "tools/png/PngWriter.h"
 #include "ui/Input.h"
 
 std::ostream& operator<<(std::ostream& out, const Rgb& c)
@@ -117,7 +118,7 @@ static std::string failureImagePath(const std::string& name, const char* which)
 {
     std::string directory = std::string(VAXIL_BINARY_DIR) + "/test-images";
     mkdir(directory.c_str(), 0777);
-    return directory + "/" + name + "-" + which + ".bmp";
+    return directory + "/" + name + "-" + which + ".png";
 }
 
 ::testing::AssertionResult imagesMatch(SDL_Surface* actual, SDL_Surface* expected,
@@ -149,8 +150,8 @@ static std::string failureImagePath(const std::string& name, const char* which)
         return ::testing::AssertionSuccess();
     std::string actualPath = failureImagePath(name, "actual");
     std::string expectedPath = failureImagePath(name, "expected");
-    SDL_SaveBMP(actual, actualPath.c_str());
-    SDL_SaveBMP(expected, expectedPath.c_str());
+    writePng(actual, actualPath, PngChannels::Rgb);
+    writePng(expected, expectedPath, PngChannels::Rgb);
     return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ, "
                                          << first.str() << "; see " << actualPath << " and "
                                          << expectedPath;

@@ -47,7 +47,7 @@ void fillBox(SDL_Surface* image, int x1, int y1, int x2, int y2, Uint32 colour);
 void outlineBox(SDL_Surface* image, int x1, int y1, int x2, int y2, Uint32 colour);
 
 // Pixel-exact comparison of two surfaces by colour, within region when given.
-// On a mismatch writes <name>-actual.bmp and <name>-expected.bmp into
+// On a mismatch writes <name>-actual.png and <name>-expected.png into
 // <build dir>/test-images and names the first differing pixel.
 ::testing::AssertionResult imagesMatch(SDL_Surface* actual, SDL_Surface* expected,
                                        const std::string& name, const SDL_Rect* region = 0);

@@ -1,4 +1,4 @@
-// The project's PNG writer: what it writes loads back through SDL_image pixel for pixel.
+// The PNG writer: what it writes loads back through SDL_image pixel for pixel, compressed.
 #include "tools/png/PngWriter.h"
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <SDL/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "support/PngChunks.h"
 #include "support/SchemeTree.h"
 
 namespace {
@@ -56,8 +57,9 @@ TEST(PngWriter, WrittenImagesLoadBackPixelForPixel)
 {
     const RoundTrip cases[] = {
         {"RGBA with an odd width", 37, 23, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, PngChannels::Rgba},
-        {"16-bit screen, several stored blocks", 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0, PngChannels::Rgb},
-        {"RGBA over one block boundary", 160, 103, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, PngChannels::Rgba},
+        {"16-bit screen as RGB", 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0, PngChannels::Rgb},
+        {"RGBA in the other byte order", 160, 103, 32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF, PngChannels::Rgba},
+        {"24-bit, one pixel", 1, 1, 24, 0xFF0000, 0xFF00, 0xFF, 0, PngChannels::Rgb},
     };
     SchemeTree tree;
     for (const RoundTrip& c : cases) {
@@ -84,10 +86,37 @@ TEST(PngWriter, WrittenImagesLoadBackPixelForPixel)
     }
 }
 
+// A screen of the kind the schemes ship: a gradient, flat panels and a few shapes.
+TEST(PngWriter, CompressesAtTheStrongestLevel)
+{
+    SDL_Surface* screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 32, 0xFF, 0xFF00, 0xFF0000, 0);
+    ASSERT_NE(nullptr, screen);
+    for (int y = 0; y < 240; ++y) {
+        SDL_Rect row = {0, static_cast<Sint16>(y), 320, 1};
+        SDL_FillRect(screen, &row, SDL_MapRGB(screen->format, 14 + y / 24, 26 + y / 6, 48 + y / 6));
+    }
+    SDL_Rect panel = {5, 64, 310, 174};
+    SDL_FillRect(screen, &panel, SDL_MapRGB(screen->format, 10, 20, 36));
+    SchemeTree tree;
+    const std::string path = tree.root + "/screen.png";
+    ASSERT_TRUE(writePng(screen, path, PngChannels::Rgb));
+    SDL_FreeSurface(screen);
+
+    const PngStorage storage = readPngStorage(path);
+    ASSERT_TRUE(storage.readable);
+    EXPECT_EQ(3, storage.zlibLevel);
+    EXPECT_FALSE(storage.firstBlockStored);
+    EXPECT_EQ(240u * (1 + 320 * 3), storage.rawBytes);
+    EXPECT_LT(storage.idatBytes * 50, storage.rawBytes) << storage.idatBytes << " bytes of image data";
+}
+
+// A directory that is not there fails at the start, a full device only on writing.
 TEST(PngWriter, ReportsAFileThatCannotBeWritten)
 {
-    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 64, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
     ASSERT_NE(nullptr, image);
-    EXPECT_FALSE(writePng(image, "/nonexistent-directory/image.png", PngChannels::Rgba));
+    paintPattern(image);
+    for (const char* path : {"/nonexistent-directory/image.png", "/dev/full"})
+        EXPECT_FALSE(writePng(image, path, PngChannels::Rgba)) << path;
     SDL_FreeSurface(image);
 }

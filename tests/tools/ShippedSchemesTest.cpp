@@ -1,5 +1,6 @@
 // The schemes tree the card gets: every colour set, every image there at its size,
 // and every sample scheme shown once its application is on the card.
+#include <filesystem>
 #include <string>
 
 #include <SDL/SDL_image.h>
@@ -7,6 +8,7 @@
 
 #include "config/ColorMap.h"
 #include "config/ColourKeys.h"
+#include "support/PngChunks.h"
 #include "support/SchemeTree.h"
 #include "tools/check/SchemeCheck.h"
 
@@ -43,6 +45,25 @@ TEST(ShippedSchemes, ImagesHaveTheirScreenSizes)
         EXPECT_EQ(expected.height, image->h) << expected.image;
         SDL_FreeSurface(image);
     }
+}
+
+// The shell reads these from the storage card on every start.
+TEST(ShippedSchemes, EveryImageIsCompressed)
+{
+    int images = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(shippedTree)) {
+        if (file.path().extension() != ".png")
+            continue;
+        ++images;
+        const PngStorage storage = readPngStorage(file.path());
+        ASSERT_TRUE(storage.readable) << file.path();
+        EXPECT_EQ(3, storage.zlibLevel) << file.path();
+        EXPECT_FALSE(storage.firstBlockStored) << file.path();
+        EXPECT_LT(storage.idatBytes * 2, storage.rawBytes)
+            << file.path() << ": " << storage.idatBytes << " bytes of image data for "
+            << storage.rawBytes << " raw";
+    }
+    EXPECT_GE(images, 14);
 }
 
 TEST(ShippedSchemes, EverySchemeShowsWithNoFallbackToAPlainColour)

@@ -1,33 +1,18 @@
-// PNG encoding: signature, IHDR, one IDAT holding a zlib stream of stored blocks, IEND.
+// PNG encoding through libpng: every row filter tried, zlib at level 9.
 #include "tools/png/PngWriter.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include <png.h>
+#include <zlib.h>
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
-
-const std::size_t maxStoredBlock = 65535;
-
-void appendBigEndian(Bytes& out, std::uint32_t value)
-{
-    out.push_back(static_cast<unsigned char>(value >> 24));
-    out.push_back(static_cast<unsigned char>(value >> 16));
-    out.push_back(static_cast<unsigned char>(value >> 8));
-    out.push_back(static_cast<unsigned char>(value));
-}
-
-void appendChunk(Bytes& out, const char* type, const Bytes& data)
-{
-    appendBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t typeStart = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    appendBigEndian(out, crc32Of(&out[typeStart], out.size() - typeStart));
-}
+typedef std::vector<png_byte> Bytes;
 
 Uint32 readPixel(const SDL_Surface* surface, int x, int y)
 {
@@ -47,116 +32,71 @@ Uint32 readPixel(const SDL_Surface* surface, int x, int y)
     }
 }
 
-// Rows of pixels, each preceded by filter type 0 (none).
-Bytes rawScanlines(SDL_Surface* surface, PngChannels channels)
+// The pixels as PNG rows: R, G, B (and A) bytes, row after row.
+Bytes pixelRows(SDL_Surface* surface, int channelCount)
 {
-    const bool alpha = channels == PngChannels::Rgba;
-    Bytes raw;
-    raw.reserve(static_cast<std::size_t>(surface->h) * (1 + surface->w * (alpha ? 4 : 3)));
+    Bytes rows;
+    rows.reserve(static_cast<std::size_t>(surface->h) * surface->w * channelCount);
     SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
-        raw.push_back(0);
+    for (int y = 0; y < surface->h; ++y)
         for (int x = 0; x < surface->w; ++x) {
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(readPixel(surface, x, y), surface->format, &r, &g, &b, &a);
-            raw.push_back(r);
-            raw.push_back(g);
-            raw.push_back(b);
-            if (alpha)
-                raw.push_back(a);
+            Uint8 rgba[4];
+            SDL_GetRGBA(readPixel(surface, x, y), surface->format, &rgba[0], &rgba[1], &rgba[2],
+                        &rgba[3]);
+            rows.insert(rows.end(), rgba, rgba + channelCount);
         }
-    }
     SDL_UnlockSurface(surface);
-    return raw;
+    return rows;
 }
 
-// A zlib stream (no compression) holding the bytes.
-Bytes storedZlibStream(const Bytes& raw)
+// libpng reports its errors by longjmp, so this frame holds nothing to destroy.
+bool encode(std::FILE* file, int width, int height, int colourType, png_bytepp rows)
 {
-    Bytes out;
-    out.push_back(0x78);
-    out.push_back(0x01);
-    std::size_t offset = 0;
-    do {
-        const std::size_t length = std::min(maxStoredBlock, raw.size() - offset);
-        const bool last = offset + length == raw.size();
-        out.push_back(last ? 1 : 0);
-        out.push_back(static_cast<unsigned char>(length));
-        out.push_back(static_cast<unsigned char>(length >> 8));
-        out.push_back(static_cast<unsigned char>(~length));
-        out.push_back(static_cast<unsigned char>(~length >> 8));
-        out.insert(out.end(), raw.begin() + offset, raw.begin() + offset + length);
-        offset += length;
-    } while (offset < raw.size());
-    appendBigEndian(out, adler32Of(raw.data(), raw.size()));
-    return out;
-}
-
-Bytes headerChunkData(int width, int height, PngChannels channels)
-{
-    Bytes header;
-    appendBigEndian(header, static_cast<std::uint32_t>(width));
-    appendBigEndian(header, static_cast<std::uint32_t>(height));
-    header.push_back(8);                                     // bits per channel
-    header.push_back(channels == PngChannels::Rgba ? 6 : 2);  // colour type
-    header.push_back(0);                                     // deflate
-    header.push_back(0);                                     // adaptive filtering
-    header.push_back(0);                                     // not interlaced
-    return header;
-}
-
-}
-
-std::uint32_t crc32Of(const unsigned char* bytes, std::size_t length, std::uint32_t crc)
-{
-    static std::uint32_t table[256];
-    static bool tableReady = false;
-    if (!tableReady) {
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        tableReady = true;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, 0, 0, 0);
+    png_infop info = png ? png_create_info_struct(png) : 0;
+    if (!info) {
+        png_destroy_write_struct(&png, 0);
+        return false;
     }
-    crc = ~crc;
-    for (std::size_t i = 0; i < length; ++i)
-        crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-std::uint32_t adler32Of(const unsigned char* bytes, std::size_t length)
-{
-    std::uint32_t a = 1, b = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        a = (a + bytes[i]) % 65521;
-        b = (b + a) % 65521;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
     }
-    return (b << 16) | a;
+    png_init_io(png, file);
+    png_set_compression_level(png, Z_BEST_COMPRESSION);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, 0);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
-std::vector<unsigned char> encodePng(SDL_Surface* surface, PngChannels channels)
-{
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes png(signature, signature + 8);
-    appendChunk(png, "IHDR", headerChunkData(surface->w, surface->h, channels));
-    appendChunk(png, "IDAT", storedZlibStream(rawScanlines(surface, channels)));
-    appendChunk(png, "IEND", Bytes());
-    return png;
 }
 
 bool writePng(SDL_Surface* surface, const std::string& path, PngChannels channels)
 {
-    const Bytes png = encodePng(surface, channels);
+    if (surface->w <= 0 || surface->h <= 0) {
+        std::fprintf(stderr, "Cannot write %s: the image is empty\n", path.c_str());
+        return false;
+    }
+    const int channelCount = channels == PngChannels::Rgba ? 4 : 3;
+    Bytes pixels = pixelRows(surface, channelCount);
+    std::vector<png_bytep> rows(surface->h);
+    for (int y = 0; y < surface->h; ++y)
+        rows[y] = &pixels[static_cast<std::size_t>(y) * surface->w * channelCount];
+
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         std::fprintf(stderr, "Cannot write %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    const int colourType = channels == PngChannels::Rgba ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+    const bool encoded = encode(file, surface->w, surface->h, colourType, rows.data());
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-        std::fprintf(stderr, "Cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-    return written && closed;
+    if (!encoded || !closed)  // libpng has already said why it stopped
+        std::fprintf(stderr, "Cannot write %s%s%s\n", path.c_str(), encoded ? ": " : "",
+                     encoded ? std::strerror(errno) : "");
+    return encoded && closed;
 }

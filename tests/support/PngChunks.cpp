@@ -1,0 +1,62 @@
+// PNG chunk walk for the storage checks (see PngChunks.h).
+#include "support/PngChunks.h"
+
+#include "support/TempDirectory.h"
+
+namespace {
+
+std::size_t bigEndian(const std::string& bytes, std::size_t at)
+{
+    std::size_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+int channelsOf(int colourType)
+{
+    switch (colourType) {
+    case 2: return 3;
+    case 4: return 2;
+    case 6: return 4;
+    default: return 1;
+    }
+}
+
+}
+
+PngStorage readPngStorage(const std::string& path)
+{
+    PngStorage storage;
+    const std::string bytes = readFile(path);
+    if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+        return storage;
+    std::string zlib;
+    bool header = false;
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        const std::size_t length = bigEndian(bytes, at);
+        const std::string type = bytes.substr(at + 4, 4);
+        if (at + 12 + length > bytes.size())
+            return storage;
+        if (type == "IHDR" && length == 13) {
+            storage.width = static_cast<int>(bigEndian(bytes, at + 8));
+            storage.height = static_cast<int>(bigEndian(bytes, at + 12));
+            const int bitsPerSample = static_cast<unsigned char>(bytes[at + 16]);
+            const int colourType = static_cast<unsigned char>(bytes[at + 17]);
+            const std::size_t rowBits =
+                static_cast<std::size_t>(storage.width) * channelsOf(colourType) * bitsPerSample;
+            storage.rawBytes = storage.height * (1 + (rowBits + 7) / 8);
+            header = true;
+        }
+        if (type == "IDAT")
+            zlib += bytes.substr(at + 8, length);
+        at += 12 + length;
+    }
+    storage.idatBytes = zlib.size();
+    storage.readable = header && zlib.size() >= 3;
+    if (storage.readable) {
+        storage.zlibLevel = static_cast<unsigned char>(zlib[1]) >> 6;
+        storage.firstBlockStored = (static_cast<unsigned char>(zlib[2]) >> 1 & 3) == 0;
+    }
+    return storage;
+}
