@@ -60,7 +60,8 @@ TEST(Preview, HeadlessTourShowsTheAuthorsSchemeOnTheAuthorsCard)
     const std::string::size_type shots = run.output.find("Screenshots of every screen (PNG):\n");
     EXPECT_NE(std::string::npos, finding) << run.output;
     EXPECT_LT(finding, shots) << "scheme-check's findings come after the tour\n" << run.output;
-    for (const char* screen : {"main-menu", "system-menu", "file-browser-retro", "browser-menu-retro"})
+    for (const char* screen : {"main-menu", "system-menu", "file-browser-retro", "browser-menu-retro",
+                               "failure-notice", "text-view"})
         EXPECT_NE(std::string::npos, run.output.find("  " + out + "/screenshots/" + screen + ".png\n"))
             << screen << "\n" << run.output;
     EXPECT_GE(pixelsOfColour(out + "/screenshots/main-menu.png", 0xFF00FF00), 64 * 64);
