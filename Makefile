@@ -51,7 +51,7 @@ endef
 
 .PHONY: card
 card: deps
-	@test -n "$(DESTDIR)" || { echo "Usage: make card DESTDIR=DIR [CONSOLE_TOOLCHAIN=FILE]" >&2; exit 2; }
+	@test -n "$(DESTDIR)" || { echo "Usage: make card DESTDIR=DIR [CONSOLE_TOOLCHAIN=cmake/open2x.cmake OPEN2X=DIR]" >&2; exit 2; }
 	$(if $(CONSOLE_TOOLCHAIN),@test ! -x "$(TOOLCHAIN_CHECK)" || "$(TOOLCHAIN_CHECK)")
 	$(call host_build,vaxil vaxilschemes)
 	$(if $(CONSOLE_TOOLCHAIN),$(call console_card),$(call pc_card))
