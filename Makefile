@@ -33,27 +33,54 @@ demo: build
 	@console/demo
 
 # `make card DESTDIR=DIR`: the tree a user copies onto the card, DIR/vaxil.gpe with
-# DIR/vaxilschemes beside it. The program is built with the host compiler (a tree for
-# the desktop preview), or with the console's toolchain when CONSOLE_TOOLCHAIN names
-# its CMake toolchain file; the schemes tree comes from the host build either way.
+# DIR/vaxilschemes beside it (made, or updated keeping the owner's changes: tools/card-tree).
+# The program is built with the host compiler (a PC build for the desktop preview), or with
+# the console's toolchain when CONSOLE_TOOLCHAIN names its CMake toolchain file (checked first
+# by the script beside it, FILE without .cmake and with -check, when there is one) and then
+# stripped; the schemes tree comes from the host build either way. BUILD_DIR is that host build.
 CONSOLE_TOOLCHAIN ?=
-CARD_BUILD := $(if $(CONSOLE_TOOLCHAIN),build-console,build)
+BUILD_DIR ?= build
+CONSOLE_BUILD := build-console
+TOOLCHAIN_CHECK := $(patsubst %.cmake,%-check,$(CONSOLE_TOOLCHAIN))
+
+# Configures BUILD_DIR when it has never been, then builds the targets named.
+define host_build
+	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(1)
+endef
 
 .PHONY: card
 card: deps
-	@test -n "$(DESTDIR)" || { echo "Usage: make card DESTDIR=DIR [CONSOLE_TOOLCHAIN=FILE]" >&2; exit 2; }
-	@test ! -e "$(DESTDIR)/vaxilschemes" || { echo "$(DESTDIR)/vaxilschemes exists already:" \
-		"remove it first, or choose another DESTDIR" >&2; exit 1; }
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build -j $(JOBS) --target vaxil vaxilschemes
-	$(if $(CONSOLE_TOOLCHAIN),@cmake -S . -B build-console -DCMAKE_BUILD_TYPE=Release \
-		-DCMAKE_TOOLCHAIN_FILE="$(abspath $(CONSOLE_TOOLCHAIN))" >/dev/null)
-	$(if $(CONSOLE_TOOLCHAIN),@cmake --build build-console -j $(JOBS) --target vaxil)
-	@mkdir -p "$(DESTDIR)"
-	@program=$(CARD_BUILD)/vaxil; [ -f $$program.gpe ] && program=$$program.gpe; \
-		cp $$program "$(DESTDIR)/vaxil.gpe"
-	@cp -R build/vaxilschemes "$(DESTDIR)/vaxilschemes"
-	@echo "Card tree ready: copy $(DESTDIR)/vaxil.gpe and $(DESTDIR)/vaxilschemes to the card."
+	@test -n "$(DESTDIR)" || { echo "Usage: make card DESTDIR=DIR [CONSOLE_TOOLCHAIN=cmake/open2x.cmake OPEN2X=DIR]" >&2; exit 2; }
+	$(if $(CONSOLE_TOOLCHAIN),@test ! -x "$(TOOLCHAIN_CHECK)" || "$(TOOLCHAIN_CHECK)")
+	$(call host_build,vaxil vaxilschemes)
+	$(if $(CONSOLE_TOOLCHAIN),$(call console_card),$(call pc_card))
+
+define pc_card
+	@tools/card-tree $(BUILD_DIR)/vaxil $(BUILD_DIR)/vaxilschemes "$(DESTDIR)"
+	@echo "$(DESTDIR)/vaxil.gpe is a PC build for the desktop preview: it does not run on the console."
+	@echo "To try this very tree in the preview: make preview SCHEMES=$(DESTDIR)/vaxilschemes"
+	@echo "For the console: make card DESTDIR=$(DESTDIR) CONSOLE_TOOLCHAIN=cmake/open2x.cmake OPEN2X=DIR"
+endef
+
+define console_card
+	@cmake -S . -B $(CONSOLE_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE="$(abspath $(CONSOLE_TOOLCHAIN))" >/dev/null
+	@cmake --build $(CONSOLE_BUILD) -j $(JOBS) --target vaxil
+	@program=$(CONSOLE_BUILD)/vaxil; [ -f $$program.gpe ] && program=$$program.gpe; \
+		strip=$$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' $(CONSOLE_BUILD)/CMakeCache.txt); \
+		tools/card-tree $${strip:+--strip "$$strip"} $$program $(BUILD_DIR)/vaxilschemes "$(DESTDIR)"
+	@echo "Card tree ready: copy $(DESTDIR)/vaxil.gpe and $(DESTDIR)/vaxilschemes into one folder of the card."
+endef
+
+# `make preview SCHEMES=DIR [CARD=DIR]`: the shell with an author's schemes folder (given the
+# shipped "_" folder when it has none) on that card (the demo card when none is given), after
+# scheme-check's findings on them: a window when there is a display, else the headless tour.
+.PHONY: preview
+preview: deps
+	@test -n "$(SCHEMES)" || { echo "Usage: make preview SCHEMES=DIR [CARD=DIR]" >&2; exit 2; }
+	$(call host_build,vaxil vaxilschemes scheme-check bmp2png console_input desktop_keys)
+	@console/demo --schemes "$(SCHEMES)" $(if $(CARD),--card "$(CARD)") --out $(BUILD_DIR)/preview $(BUILD_DIR)
 
 # `make fuzz`: every fuzz target for ten million executions (the state file's for a
 # time bound), with the counts printed; `make fuzz-short`, part of `make test`: seconds each.

@@ -9,8 +9,10 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES OPEN2X)
 if(NOT OPEN2X)
   set(OPEN2X "$ENV{OPEN2X}")
 endif()
-if(NOT EXISTS "${OPEN2X}/bin/arm-open2x-linux-g++")
-  message(FATAL_ERROR "OPEN2X must name the Open2x toolchain (e.g. /opt/open2x/gcc-4.1.1-glibc-2.3.6)")
+execute_process(COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/open2x-check" "${OPEN2X}"
+  RESULT_VARIABLE open2x_incomplete ERROR_VARIABLE open2x_lacks)
+if(open2x_incomplete)
+  message(FATAL_ERROR "${open2x_lacks}")
 endif()
 
 set(CMAKE_C_COMPILER "${OPEN2X}/bin/arm-open2x-linux-gcc")

@@ -11,24 +11,10 @@
 
 #include "core/Launch.h"
 #include "support/CaptureStdout.h"
+#include "support/CommandRun.h"
 #include "support/TempDirectory.h"
 
 namespace {
-
-// Runs text with /bin/sh -c and returns what it wrote to standard output.
-std::string shellOutput(const std::string& text)
-{
-    std::FILE* pipe = popen(text.c_str(), "r");
-    if (!pipe)
-        return "<popen failed>";
-    std::string output;
-    char block[512];
-    size_t count;
-    while ((count = std::fread(block, 1, sizeof block, pipe)) > 0)
-        output.append(block, count);
-    pclose(pipe);
-    return output;
-}
 
 const std::vector<std::string> nastyWords = {
     "two words", "it's", "'", "''", "$HOME", "a;b", "`id`", "$(id)", "back\\slash",
@@ -45,14 +31,14 @@ TEST(Launch, CommandLineReachesTheProgramAsTheSameWords)
     std::string expected = std::to_string(nastyWords.size()) + '\0';
     for (const std::string& word : nastyWords)
         expected += word + '\0';
-    EXPECT_EQ(shellOutput(buildCommandLine()), expected);
+    EXPECT_EQ(runCommand(buildCommandLine()).output, expected);
 }
 
 TEST(Launch, QuotedWordIsOneWord)
 {
     for (const std::string& word : nastyWords) {
         const std::string text = "set -- " + shellQuote(word) + "; printf '%s:%s' \"$#\" \"$1\"";
-        EXPECT_EQ(shellOutput(text), "1:" + word) << word;
+        EXPECT_EQ(runCommand(text).output, "1:" + word) << word;
     }
 }
 

@@ -13,6 +13,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "support/CommandRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -143,11 +145,7 @@ std::string makeDeepFile(const std::string& root, const std::vector<std::string>
 void removeTree(const std::string& path)
 {
     // GNU rm walks with relative descriptors, so depth and modes do not stop it.
-    std::string quoted = "'";
-    for (char c : path)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    quoted += "'";
-    if (std::system(("rm -rf -- " + quoted).c_str()) != 0)
+    if (std::system(("rm -rf -- " + shellQuoted(path)).c_str()) != 0)
         throw std::runtime_error("cannot remove " + path);
 }
 
