@@ -10,6 +10,41 @@ void writeAuthority(const std::string& path, const std::string& cookie)
                         field(cookie), 0600);
 }
 
+namespace {
+
+// True once the server of that process holds the display: its lock file names the process
+// and its socket is there. False when the process has ended (another server held the lock)
+// or after ten seconds.
+bool serverHolds(Child& server, int number)
+{
+    const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (int attempt = 0; attempt < 200 && server.running(); ++attempt) {
+        if (std::atoi(readFile(lock).c_str()) == server.pid && access(socket.c_str(), F_OK) == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+}  // namespace
+
+VirtualDisplay::VirtualDisplay()
+{
+    authority = scratch.file("Xauthority");
+    writeAuthority(authority, std::string("vaxil-demo-test!", 16));
+    for (int number = 20; number < 100 && name.empty(); ++number) {
+        if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
+            continue;
+        const std::string candidate = ":" + std::to_string(number);
+        server.reset(new Child({"/usr/bin/Xvfb", candidate, "-nolisten", "tcp", "-nolisten", "local", "-auth",
+                                authority, "-screen", "0", "640x480x24"},
+                               {}, scratch.file("xvfb.log")));
+        if (serverHolds(*server, number))
+            name = candidate;
+    }
+}
+
 Window shownWindow(Xlib& x, Display* display)
 {
     Window root, parent, *children = nullptr, found = 0;

@@ -29,9 +29,9 @@
 // whole group when the object goes.
 class Child {
 public:
-    // environment: "NAME=value" to set, "NAME" to remove. extraFd, when not -1, becomes fd 3.
+    // environment: "NAME=value" to set, "NAME" to remove.
     Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-          const std::string& logPath, int extraFd = -1)
+          const std::string& logPath)
     {
         pid = fork();
         if (pid != 0)
@@ -47,8 +47,6 @@ public:
         int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(log, 1);
         dup2(log, 2);
-        if (extraFd != -1)
-            dup2(extraFd, 3);
         std::vector<char*> argv;
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -114,6 +112,7 @@ struct Xlib {
         bind(sendEvent, "XSendEvent");
         bind(sync, "XSync");
         bind(keysymToKeycode, "XKeysymToKeycode");
+        bind(setErrorHandler, "XSetErrorHandler");
     }
 
     template <typename Function>
@@ -135,32 +134,20 @@ struct Xlib {
     Status (*sendEvent)(Display*, Window, Bool, long, XEvent*);
     int (*sync)(Display*, Bool);
     KeyCode (*keysymToKeycode)(Display*, KeySym);
+    XErrorHandler (*setErrorHandler)(XErrorHandler);
 };
 
 // An Xauthority file with one cookie for any display (family FamilyWild).
 void writeAuthority(const std::string& path, const std::string& cookie);
 
-// An Xvfb server on a display number it picks itself, reachable only through its socket in
-// /tmp/.X11-unix and only with the cookie in its authority file.
+// An Xvfb server, reachable only through its socket in /tmp/.X11-unix and only with the
+// cookie in its authority file.
 class VirtualDisplay {
 public:
-    VirtualDisplay()
-    {
-        authority = scratch.file("Xauthority");
-        writeAuthority(authority, std::string("vaxil-demo-test!", 16));
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            return;
-        server.reset(new Child({"/usr/bin/Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-nolisten",
-                                "local", "-auth", authority, "-screen", "0", "640x480x24"},
-                               {}, scratch.file("xvfb.log"), pipeEnds[1]));
-        close(pipeEnds[1]);
-        char number[16] = {};
-        ssize_t length = read(pipeEnds[0], number, sizeof number - 1);
-        close(pipeEnds[0]);
-        if (length > 0)
-            name = ":" + std::string(number, number + length - (number[length - 1] == '\n'));
-    }
+    // Takes the first display number from 20 on that no other server holds. Xvfb's own
+    // choice (-displayfd) cannot be used: without a socket in the abstract namespace
+    // (-nolisten local) two servers starting at once both take display 0.
+    VirtualDisplay();
 
     // A connection of the test's own to the server (it may take a moment to accept one),
     // or null.

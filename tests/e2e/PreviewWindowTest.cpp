@@ -3,6 +3,7 @@
 // for L and R together reaches the shell as both shoulders held.
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -24,55 +25,39 @@ using Clock = std::chrono::steady_clock;
 
 const char* const xdotoolPath = "/usr/bin/xdotool";
 
-// Runs xdotool on the display; true when it succeeded. Its output goes to *output.
-bool xdotool(const VirtualDisplay& screen, const std::vector<std::string>& arguments,
-             std::string* output = nullptr)
+// Runs xdotool on the display: "" when it succeeded, else what it said.
+std::string xdotoolTrouble(const VirtualDisplay& screen, const std::vector<std::string>& arguments,
+                           std::string* output = nullptr)
 {
     std::vector<std::string> command = {xdotoolPath};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const std::string log = screen.scratch.file("xdotool.log");
     Child tool(command, screen.environment(), log);
-    const bool succeeded = tool.waitForExit(std::chrono::seconds(20)) == 0;
+    const int status = tool.waitForExit(std::chrono::seconds(20));
     if (output)
         *output = readFile(log);
-    return succeeded;
+    return status == 0 ? "" : "xdotool " + arguments[0] + " ended with " + std::to_string(status) + ": " + readFile(log);
 }
 
-// The shown window titled "Vaxil", or 0 when none appears within 30 seconds.
+// The shown window titled "Vaxil", or 0 when there is none.
 Window vaxilWindow(const VirtualDisplay& screen)
 {
-    for (Clock::time_point end = Clock::now() + std::chrono::seconds(30); Clock::now() < end;
-         std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
-        std::string found;
-        unsigned long identifier;
-        if (xdotool(screen, {"search", "--onlyvisible", "--name", "^Vaxil$"}, &found) &&
-            std::istringstream(found) >> identifier)
-            return identifier;
-    }
+    std::string found;
+    unsigned long identifier;
+    if (xdotoolTrouble(screen, {"search", "--onlyvisible", "--name", "^Vaxil$"}, &found).empty() &&
+        std::istringstream(found) >> identifier)
+        return identifier;
     return 0;
 }
 
-// Waits until `count` card programs have started: the shell that chose the last one has
-// gone by then (it shuts SDL down before it hands over), and its window with it.
-bool waitForStarts(const std::string& startsLog, int count)
+// Waits (at most 30 seconds) until the window titled "Vaxil" is there, or is gone.
+Window waitForWindow(const VirtualDisplay& screen, bool there)
 {
-    for (Clock::time_point end = Clock::now() + std::chrono::seconds(30); Clock::now() < end;
-         std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
-        std::istringstream lines(readFile(startsLog));
-        std::string line;
-        int starts = 0;
-        while (std::getline(lines, line))
-            starts += line.rfind("start ", 0) == 0;
-        if (starts >= count)
-            return true;
-    }
-    return false;
-}
-
-// The window of the shell that the launch script started again after the count-th game.
-Window windowAfterGame(const VirtualDisplay& screen, const std::string& startsLog, int count)
-{
-    return waitForStarts(startsLog, count) ? vaxilWindow(screen) : 0;
+    Window window = vaxilWindow(screen);
+    for (Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+         (window != 0) != there && Clock::now() < end; window = vaxilWindow(screen))
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return window;
 }
 
 bool drawnOn(SDL_Surface* picture)
@@ -106,9 +91,9 @@ bool waitUntilDrawn(Xlib& x, Display* display, Window window)
 double hold(const VirtualDisplay& screen, const std::string& key, std::chrono::milliseconds time)
 {
     const Clock::time_point start = Clock::now();
-    EXPECT_TRUE(xdotool(screen, {"keydown", key}));
+    EXPECT_EQ(xdotoolTrouble(screen, {"keydown", key}), "");
     std::this_thread::sleep_for(time);
-    EXPECT_TRUE(xdotool(screen, {"keyup", key}));
+    EXPECT_EQ(xdotoolTrouble(screen, {"keyup", key}), "");
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::this_thread::sleep_for(time);
     return seconds;
@@ -135,6 +120,46 @@ std::vector<std::string> selectedPaths(const std::string& stdoutPath, size_t cou
                 paths.push_back(line.substr(9));
     }
     return paths;
+}
+
+// A game that notes its start in /mnt/sd/started and waits for /mnt/sd/go before it ends
+// (and removes it), so that the test knows when the shell that started it has gone.
+const char gameScript[] =
+    "#!/bin/sh\n"
+    "echo \"$0\" >> /mnt/sd/started\n"
+    "while [ ! -e /mnt/sd/go ]; do sleep 0.1; done\n"
+    "rm -f /mnt/sd/go\n";
+
+int linesIn(const std::string& path)
+{
+    const std::string text = readFile(path);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// After the count-th game has started: waits until its shell's window has gone, lets the
+// game end and returns the window of the shell that the launch script starts again.
+Window windowAfterGame(const VirtualDisplay& screen, const std::string& card, int count)
+{
+    for (Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+         linesIn(card + "/started") < count && Clock::now() < end;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (linesIn(card + "/started") < count || waitForWindow(screen, false) != 0)
+        return 0;
+    writeFile(card + "/go", "");
+    return waitForWindow(screen, true);
+}
+
+// Focuses the window once the shell has drawn in it.
+::testing::AssertionResult readyForKeys(const VirtualDisplay& screen, Xlib& x, Display* display, Window window)
+{
+    if (window == 0)
+        return ::testing::AssertionFailure() << "no window titled Vaxil";
+    if (!waitUntilDrawn(x, display, window))
+        return ::testing::AssertionFailure() << "the shell drew nothing in its window";
+    const std::string trouble = xdotoolTrouble(screen, {"windowfocus", std::to_string(window)});
+    if (!trouble.empty())
+        return ::testing::AssertionFailure() << trouble;
+    return ::testing::AssertionSuccess();
 }
 
 std::string gamePath(int index)
@@ -169,28 +194,29 @@ TEST(PreviewWindow, HeldDownMovesAtTheConsolesPaceAndTheShouldersKeyHoldsBoth)
     ASSERT_TRUE(x.library && x.complete) << "libX11.so.6 cannot be used";
     VirtualDisplay screen;
     ASSERT_FALSE(screen.name.empty()) << readFile(screen.scratch.file("xvfb.log"));
-    Display* display = screen.connect(x);
+    std::unique_ptr<Display, int (*)(Display*)> connection(screen.connect(x), x.closeDisplay);
+    Display* display = connection.get();
     ASSERT_NE(display, nullptr) << "cannot reach Xvfb on " << screen.name;
+
+    x.setErrorHandler([](Display*, XErrorEvent*) { return 0; });  // a window may go any time
 
     Scenario scenario;
     scenario.scheme("alpha", "name Alpha\napplication *\nextension .gpe\n");
     scenario.scheme("beta", "name Beta\napplication *\nextension .run\n");
     for (int i = 0; i < 200; ++i)
-        scenario.cardProgram(gamePath(i));
-    scenario.cardProgram("tools/beta.run");
+        scenario.cardFile(gamePath(i), gameScript, 0755);
+    scenario.cardFile("tools/beta.run", gameScript, 0755);
     scenario.shmFile("state", "scheme Alpha\nindex 0\n");
+    const std::string card = scenario.directory + "/card";
     std::vector<std::string> runner = scenario.runnerArguments(120, VAXIL_DESKTOP_KEYS);
     runner.insert(runner.begin() + 1, "--display");
     std::vector<std::string> environment = screen.environment();
     environment.push_back("DESKTOP_FRAME_MS");
     Child shell(runner, environment, scenario.directory + "/runner.log");
     const std::string shellOutput = scenario.directory + "/out/stdout";
-    const std::string startsLog = scenario.directory + "/out/starts.log";
 
-    Window window = vaxilWindow(screen);
-    ASSERT_NE(window, 0u) << "no window titled Vaxil appeared:\n" << readFile(scenario.directory + "/runner.log");
-    ASSERT_TRUE(waitUntilDrawn(x, display, window));
-    ASSERT_TRUE(xdotool(screen, {"windowfocus", std::to_string(window)}));
+    Window window = waitForWindow(screen, true);
+    ASSERT_TRUE(readyForKeys(screen, x, display, window)) << readFile(scenario.directory + "/runner.log");
     const double heldSeconds = hold(screen, "Down", std::chrono::milliseconds(1000));
     tap(screen, "a");
     std::vector<std::string> chosen = selectedPaths(shellOutput, 1);
@@ -200,10 +226,8 @@ TEST(PreviewWindow, HeldDownMovesAtTheConsolesPaceAndTheShouldersKeyHoldsBoth)
     // A test machine slower to send the key up is allowed the rows of the longer hold.
     EXPECT_LE(rowsMoved, 25 * std::max(1.0, heldSeconds)) << chosen[0] << " after " << heldSeconds << " s";
 
-    window = windowAfterGame(screen, startsLog, 1);
-    ASSERT_NE(window, 0u) << "the shell did not come back after the game";
-    ASSERT_TRUE(waitUntilDrawn(x, display, window));
-    ASSERT_TRUE(xdotool(screen, {"windowfocus", std::to_string(window)}));
+    window = windowAfterGame(screen, card, 1);
+    ASSERT_TRUE(readyForKeys(screen, x, display, window)) << "after the first game";
     tap(screen, "e");
     tap(screen, "a");
     tap(screen, "a");
@@ -211,9 +235,8 @@ TEST(PreviewWindow, HeldDownMovesAtTheConsolesPaceAndTheShouldersKeyHoldsBoth)
     ASSERT_EQ(chosen.size(), 2u) << readFile(shellOutput);
     EXPECT_EQ(chosen[1], "/mnt/sd/" + gamePath(0));
 
-    window = windowAfterGame(screen, startsLog, 2);
-    ASSERT_NE(window, 0u) << "the shell did not come back after the game";
+    window = windowAfterGame(screen, card, 2);
+    ASSERT_NE(window, 0u) << "the shell did not come back after the second game";
     closeWindow(x, display, window);
     EXPECT_EQ(shell.waitForExit(std::chrono::seconds(30)), 0) << readFile(scenario.directory + "/runner.log");
-    x.closeDisplay(display);
 }
