@@ -58,6 +58,15 @@ function skipReason(    i, reason, inReason) {
     return reason == "" ? "no reason given" : reason
 }
 
+# CTest's word for the failure: its failure message (such as Timeout) when it gives one.
+function failureLabel() {
+    if (failureMessage != "")
+        return failureMessage
+    if (skippedMessage != "")
+        return skippedMessage
+    return status == "fail" ? "failed" : status
+}
+
 function finishTestcase(    key, reason) {
     if (status == "run") {
         ++passed
@@ -77,7 +86,7 @@ function finishTestcase(    key, reason) {
         ++disabledCount
     } else {
         ++failed
-        print "FAILED " build " " name " (" (failureMessage != "" ? failureMessage : skippedMessage != "" ? skippedMessage : status) ", " time " s)"
+        print "FAILED " build " " name " (" failureLabel() ", " time " s)"
         printFailure()
     }
 }
