@@ -1,7 +1,7 @@
 # The two commands a newcomer types: `make demo` and `make test`.
 BUILD_PACKAGES := build-essential cmake pkg-config googletest libgtest-dev libsdl1.2-dev libsdl-ttf2.0-dev \
 	libsdl-image1.2-dev libsdl-gfx1.2-dev libpng-dev fonts-dejavu-core
-TEST_PACKAGES := $(BUILD_PACKAGES) psmisc util-linux strace valgrind time xvfb
+TEST_PACKAGES := $(BUILD_PACKAGES) psmisc util-linux strace valgrind time xvfb xdotool
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps test-deps build build-asan test demo clean
@@ -22,14 +22,14 @@ build-asan: test-deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVAXIL_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 
-test: test-deps build build-asan
-	cd build && ctest --output-on-failure -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
-		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory fuzz-short
+# Quiet: one line per failing or skipped test, then "N passed, N failed" (tests/run-suite).
+test: test-deps fuzz-deps
+	@JOBS=$(JOBS) tests/run-suite
 
-demo: build
+# Only what the demo runs: the shell, the two stand-in libraries, the PNG converter and the schemes.
+demo: deps
+	@JOBS=$(JOBS) tools/quiet-build build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		vaxil console_input desktop_keys bmp2png vaxilschemes
 	@console/demo
 
 # `make card DESTDIR=DIR`: the tree a user copies onto the card, DIR/vaxil.gpe with
@@ -86,9 +86,11 @@ preview: deps
 # time bound), with the counts printed; `make fuzz-short`, part of `make test`: seconds each.
 FUZZ_PACKAGES := $(TEST_PACKAGES) clang-14 libclang-rt-14-dev
 
-.PHONY: fuzz fuzz-short fuzz-build
-fuzz-build:
+.PHONY: fuzz fuzz-short fuzz-build fuzz-deps
+fuzz-deps:
 	@tools/ensure-packages $(FUZZ_PACKAGES)
+
+fuzz-build: fuzz-deps
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
 		-DCMAKE_C_COMPILER=clang-14 -DVAXIL_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target vaxil_fuzz_targets

@@ -13,19 +13,14 @@
 #include <vector>
 
 #include <SDL/SDL.h>
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/e2e/Scenario.h"
 #include "tests/support/ScreenFixture.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/e2e/DesktopWindow.h"
 #include <X11/keysym.h>
 
 namespace fs = std::filesystem;
@@ -45,77 +40,6 @@ std::string freshDirectory(const std::string& name)
     return directory;
 }
 
-// A child process in a process group of its own, its output in a log file. Ended with its
-// whole group when the object goes.
-class Child {
-public:
-    // environment: "NAME=value" to set, "NAME" to remove. extraFd, when not -1, becomes fd 3.
-    Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-          const std::string& logPath, int extraFd = -1)
-    {
-        pid = fork();
-        if (pid != 0)
-            return;
-        setpgid(0, 0);
-        for (const std::string& setting : environment) {
-            std::string::size_type equals = setting.find('=');
-            if (equals == std::string::npos)
-                unsetenv(setting.c_str());
-            else
-                setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
-        }
-        int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(log, 1);
-        dup2(log, 2);
-        if (extraFd != -1)
-            dup2(extraFd, 3);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-
-    // Asked to end first, so an X server removes its socket and lock file.
-    ~Child()
-    {
-        if (!running())
-            return;
-        kill(-pid, SIGTERM);
-        if (waitForExit(std::chrono::seconds(5)) == -1) {
-            kill(-pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    bool running()
-    {
-        if (exited || pid <= 0)
-            return false;
-        int status;
-        if (waitpid(pid, &status, WNOHANG) != pid)
-            return true;
-        exited = true;
-        exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return false;
-    }
-
-    // The exit status, or -1 when the child is still running after the timeout.
-    int waitForExit(std::chrono::seconds timeout)
-    {
-        Clock::time_point end = Clock::now() + timeout;
-        while (running() && Clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return running() ? -1 : exitStatus;
-    }
-
-    pid_t pid = -1;
-
-private:
-    bool exited = false;
-    int exitStatus = -1;
-};
 
 int runDemo(const std::vector<std::string>& options, const std::vector<std::string>& environment,
             const std::string& logPath)
@@ -190,133 +114,6 @@ TEST(Demo, HeadlessTourShowsEveryScreenDrawnWithTheShippedImages)
 
 namespace {
 
-// The few Xlib functions the test needs, taken from libX11 at run time.
-struct Xlib {
-    Xlib()
-    {
-        library = dlopen("libX11.so.6", RTLD_NOW);
-        if (!library)
-            return;
-        bind(openDisplay, "XOpenDisplay");
-        bind(closeDisplay, "XCloseDisplay");
-        bind(queryTree, "XQueryTree");
-        bind(free, "XFree");
-        bind(getWindowAttributes, "XGetWindowAttributes");
-        bind(getImage, "XGetImage");
-        bind(internAtom, "XInternAtom");
-        bind(sendEvent, "XSendEvent");
-        bind(sync, "XSync");
-        bind(keysymToKeycode, "XKeysymToKeycode");
-    }
-
-    template <typename Function>
-    void bind(Function& function, const char* name)
-    {
-        function = reinterpret_cast<Function>(dlsym(library, name));
-        complete = complete && function;
-    }
-
-    void* library = nullptr;
-    bool complete = true;
-    Display* (*openDisplay)(const char*);
-    int (*closeDisplay)(Display*);
-    Status (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*);
-    int (*free)(void*);
-    Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*);
-    XImage* (*getImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int);
-    Atom (*internAtom)(Display*, const char*, Bool);
-    Status (*sendEvent)(Display*, Window, Bool, long, XEvent*);
-    int (*sync)(Display*, Bool);
-    KeyCode (*keysymToKeycode)(Display*, KeySym);
-};
-
-// An Xauthority file with one cookie for any display (family FamilyWild).
-void writeAuthority(const std::string& path, const std::string& cookie)
-{
-    auto field = [](const std::string& bytes) {
-        return std::string{static_cast<char>(bytes.size() >> 8), static_cast<char>(bytes.size() & 0xFF)} + bytes;
-    };
-    writeFile(path, std::string("\xff\xff", 2) + field("") + field("") + field("MIT-MAGIC-COOKIE-1") +
-                        field(cookie), 0600);
-}
-
-// An Xvfb server on a display number it picks itself, reachable only through its socket in
-// /tmp/.X11-unix and only with the cookie in its authority file.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        authority = scratch.file("Xauthority");
-        writeAuthority(authority, std::string("vaxil-demo-test!", 16));
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            return;
-        server.reset(new Child({"/usr/bin/Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-nolisten",
-                                "local", "-auth", authority, "-screen", "0", "640x480x24"},
-                               {}, scratch.file("xvfb.log"), pipeEnds[1]));
-        close(pipeEnds[1]);
-        char number[16] = {};
-        ssize_t length = read(pipeEnds[0], number, sizeof number - 1);
-        close(pipeEnds[0]);
-        if (length > 0)
-            name = ":" + std::string(number, number + length - (number[length - 1] == '\n'));
-    }
-
-    TempDirectory scratch;  // declared before the server, so it outlives it
-    std::string name;       // empty when the server did not start
-    std::string authority;
-    std::unique_ptr<Child> server;
-};
-
-// The top-level window of a 320x240 size that is shown, or 0.
-Window shownWindow(Xlib& x, Display* display)
-{
-    Window root, parent, *children = nullptr, found = 0;
-    unsigned int count = 0;
-    if (!x.queryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        if (x.getWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable && attributes.width == 320 && attributes.height == 240)
-            found = children[i];
-    }
-    if (children)
-        x.free(children);
-    return found;
-}
-
-int shiftOf(unsigned long mask)
-{
-    int shift = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
-}
-
-// The window's picture on the console's 16-bit screen format; free with SDL_FreeSurface.
-SDL_Surface* windowPicture(Xlib& x, Display* display, Window window)
-{
-    XImage* image = x.getImage(display, window, 0, 0, 320, 240, AllPlanes, ZPixmap);
-    if (!image)
-        return nullptr;
-    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
-    for (int y = 0; y < 240; ++y) {
-        Uint16* row = reinterpret_cast<Uint16*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
-        for (int xPosition = 0; xPosition < 320; ++xPosition) {
-            unsigned long pixel = XGetPixel(image, xPosition, y);
-            row[xPosition] = static_cast<Uint16>(SDL_MapRGB(
-                picture->format, (pixel & image->red_mask) >> shiftOf(image->red_mask),
-                (pixel & image->green_mask) >> shiftOf(image->green_mask),
-                (pixel & image->blue_mask) >> shiftOf(image->blue_mask)));
-        }
-    }
-    XDestroyImage(image);
-    return picture;
-}
-
 // A screenshot of the headless tour in the same 16-bit format.
 SDL_Surface* tourPicture(const std::string& path)
 {
@@ -375,20 +172,6 @@ void pressKey(Xlib& x, Display* display, Window window, KeySym key)
     }
 }
 
-// What a window manager sends when the user closes the window.
-void closeWindow(Xlib& x, Display* display, Window window)
-{
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = x.internAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(x.internAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    x.sendEvent(display, window, False, NoEventMask, &event);
-    x.sync(display, False);
-}
-
 }  // namespace
 
 // The window shows the same frames as the headless tour: the main menu, and the system menu
@@ -404,19 +187,12 @@ TEST(Demo, WindowOnADisplayIsDrivenByTheKeyboardAndEndsWhenClosed)
     ASSERT_EQ(runDemo({"--headless", "--out", tour}, {"DISPLAY"}, tour + ".log"), 0) << readFile(tour + ".log");
     VirtualDisplay screen;
     ASSERT_FALSE(screen.name.empty()) << readFile(screen.scratch.file("xvfb.log"));
-    Display* display = nullptr;
-    setenv("XAUTHORITY", screen.authority.c_str(), 1);
-    for (int attempt = 0; attempt < 100 && !display; ++attempt) {
-        display = x.openDisplay(screen.name.c_str());
-        if (!display)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    unsetenv("XAUTHORITY");
+    Display* display = screen.connect(x);
     ASSERT_NE(display, nullptr) << "cannot reach Xvfb on " << screen.name;
 
     std::string out = freshDirectory("window");
     Child demo({"/bin/bash", demoScript, "--out", out, VAXIL_BINARY_DIR},
-               {"DISPLAY=" + screen.name, "XAUTHORITY=" + screen.authority}, out + ".log");
+               screen.environment(), out + ".log");
     Window window = 0;
     for (Clock::time_point end = Clock::now() + std::chrono::seconds(30);
          !window && demo.running() && Clock::now() < end;

@@ -246,6 +246,8 @@ struct FaultCase {
     const char* error;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.phase << " " << c.call << " " << c.error; }
+
 class FileOperationFault : public ::testing::TestWithParam<FaultCase> {
 protected:
     RunResult runPhase(const Phase& phase, const std::string& injection)

@@ -42,6 +42,8 @@ struct DamagedState {
     bool opensBrowser;                 // the saved place is a file list, with no file focused
 };
 
+void PrintTo(const DamagedState& d, std::ostream* out) { *out << d.name; }
+
 class DamagedStateFile : public ::testing::TestWithParam<DamagedState> {};
 
 }  // namespace
@@ -165,6 +167,8 @@ struct DamagedFont {
     const char* font;
     std::size_t length;
 };
+
+void PrintTo(const DamagedFont& d, std::ostream* out) { *out << d.name; }
 
 class DamagedSharedFont : public ::testing::TestWithParam<DamagedFont> {};
 

@@ -193,29 +193,33 @@ std::string Scenario::stockMenuScript()
     return readFile(VAXIL_SOURCE_DIR "/console/stock-menu");
 }
 
-RunResult Scenario::run(int timeoutSeconds)
+std::vector<std::string> Scenario::runnerArguments(int timeoutSeconds, const std::string& preload) const
 {
     std::string buttons;
     for (const std::string& line : buttonScript)
         buttons += line + "\n";
     writeFile(directory + "/buttons", buttons);
-    std::string out = directory + "/out";
-    std::string command = singleQuoted(runnerPath) + " --out " + singleQuoted(out) +
-        " --card " + singleQuoted(cardDirectory()) + " --gp2x " + singleQuoted(directory + "/gp2x") +
-        " --schemes " + singleQuoted(schemesDirectory()) + " --buttons " +
-        singleQuoted(directory + "/buttons") + " --shell-dir " + singleQuoted(shellDirectory()) +
-        " --preload " + singleQuoted(VAXIL_CONSOLE_PRELOAD) +
-        " --menu-returns " + std::to_string(menuReturns) +
-        " --menu-status " + std::to_string(menuStatus) +
-        " --timeout " + std::to_string(timeoutSeconds);
+    std::vector<std::string> arguments = {runnerPath, "--out", directory + "/out",
+        "--card", cardDirectory(), "--gp2x", directory + "/gp2x", "--schemes", schemesDirectory(),
+        "--buttons", directory + "/buttons", "--shell-dir", shellDirectory(), "--preload", preload,
+        "--menu-returns", std::to_string(menuReturns), "--menu-status", std::to_string(menuStatus),
+        "--timeout", std::to_string(timeoutSeconds)};
     if (shmSeeded)
-        command += " --shm " + singleQuoted(directory + "/shm");
+        arguments.insert(arguments.end(), {"--shm", directory + "/shm"});
     if (shmBlocked)
-        command += " --no-shm";
-    command += " -- " + singleQuoted(programPath);
-    for (const std::string& argument : programArguments)
-        command += " " + singleQuoted(argument);
-    command += " 2> " + singleQuoted(directory + "/runner-errors");
+        arguments.push_back("--no-shm");
+    arguments.insert(arguments.end(), {"--", programPath});
+    arguments.insert(arguments.end(), programArguments.begin(), programArguments.end());
+    return arguments;
+}
+
+RunResult Scenario::run(int timeoutSeconds)
+{
+    std::string command;
+    for (const std::string& argument : runnerArguments(timeoutSeconds, VAXIL_CONSOLE_PRELOAD))
+        command += singleQuoted(argument) + " ";
+    command += "2> " + singleQuoted(directory + "/runner-errors");
+    std::string out = directory + "/out";
     int runnerStatus = std::system(command.c_str());
 
     RunResult result;

@@ -97,6 +97,9 @@ public:
 
     // Also fails the calling test when the shell's error output holds a sanitizer report.
     RunResult run(int timeoutSeconds = 60);
+    // The console/run-in-console command line of run(), with another joystick stand-in
+    // library: for a test that runs it itself (in a window, say). Writes the button script.
+    std::vector<std::string> runnerArguments(int timeoutSeconds, const std::string& preload) const;
 
     std::string shellDirectory() const;  // where the shell lives inside the stand-in
     std::string shellPath() const;

@@ -1,7 +1,10 @@
 // Runs under the desktop keys preload: pushes the key events named on the command
 // line ("down:SYM" or "up:SYM", SYM an SDLKey number, "quit" for the window's close),
-// reads each back, alternately with SDL_PollEvent and SDL_WaitEvent, and prints what
-// the program sees, one line per event.
+// reads each back, alternately with SDL_PollEvent and SDL_WaitEvent, then empties the
+// queue with SDL_PollEvent, and prints what the program sees, one line per event and
+// "drained" after each emptying. "caption" prints the window's title; "flips:N" flips
+// the screen N times and prints how many milliseconds that took.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +39,38 @@ void print(const SDL_Event& event)
         std::printf("event %d\n", event.type);
 }
 
+void flip(int times)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < times; ++i)
+        SDL_Flip(SDL_GetVideoSurface());
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    std::printf("%d flips in %lld ms\n", times,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+}
+
+void printCaption()
+{
+    char* title = nullptr;
+    char* icon = nullptr;
+    SDL_WM_GetCaption(&title, &icon);
+    std::printf("caption %s\n", title ? title : "(none)");
+}
+
+void readBack(int argumentIndex)
+{
+    SDL_Event event;
+    const int got = argumentIndex % 2 ? SDL_PollEvent(&event) : SDL_WaitEvent(&event);
+    if (!got) {
+        std::printf("nothing\n");
+        return;
+    }
+    print(event);
+    while (SDL_PollEvent(&event))
+        print(event);
+    std::printf("drained\n");
+}
+
 }
 
 int main(int argc, char** argv)
@@ -48,13 +83,15 @@ int main(int argc, char** argv)
     while (SDL_PollEvent(&event)) {
     }
     for (int i = 1; i < argc; ++i) {
-        SDL_Event pushed = eventFor(argv[i]);
-        SDL_PushEvent(&pushed);
-        const int got = i % 2 ? SDL_PollEvent(&event) : SDL_WaitEvent(&event);
-        if (got)
-            print(event);
-        else
-            std::printf("nothing\n");
+        if (std::strcmp(argv[i], "caption") == 0) {
+            printCaption();
+        } else if (std::strncmp(argv[i], "flips:", 6) == 0) {
+            flip(std::atoi(argv[i] + 6));
+        } else {
+            SDL_Event pushed = eventFor(argv[i]);
+            SDL_PushEvent(&pushed);
+            readBack(i);
+        }
         std::fflush(stdout);
     }
     SDL_Quit();
