@@ -64,6 +64,16 @@ std::vector<std::string> parseVisitCommandLines(const std::string& log)
     return commandLines;
 }
 
+// cp -a keeps hard links between the copied files, which a menu cut short in its install has.
+void copyTree(const std::string& source, const std::string& target)
+{
+    fs::remove_all(target);
+    fs::create_directories(target);
+    std::string command = "cp -a " + singleQuoted(source + "/.") + " " + singleQuoted(target + "/");
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("cannot copy " + source);
+}
+
 std::string withoutLineEnd(std::string text)
 {
     while (!text.empty() && text.back() == '\n')
@@ -152,6 +162,37 @@ void Scenario::shellOnCard(const std::string& cardSubdirectory)
     shellDirectoryOnCard = cardSubdirectory;
 }
 
+void Scenario::noSchemesDirectory() { withSchemes = false; }
+
+std::string Scenario::startScript() const
+{
+    const std::string quoted = singleQuoted(shellPath());
+    return "#!/bin/sh\n"
+           "if [ -f " + quoted + " ]; then\n"
+           "    exec " + quoted + "\n"
+           "else\n"
+           "    cd /usr/gp2x\n"
+           "    exec /usr/gp2x/gp2xmenu_classic\n"
+           "fi\n";
+}
+
+void Scenario::installed()
+{
+    gp2xFile("gp2xmenu", startScript());
+    gp2xFile("gp2xmenu_classic", stockMenuScript());
+}
+
+void Scenario::gp2xCopyOf(const std::string& source)
+{
+    copyTree(source, directory + "/gp2x");
+}
+
+void Scenario::shmCopyOf(const std::string& source)
+{
+    copyTree(source, directory + "/shm");
+    shmSeeded = true;
+}
+
 void Scenario::visit(const std::vector<std::string>& steps)
 {
     buttonScript.push_back("visit");
@@ -171,6 +212,14 @@ void Scenario::shmFile(const std::string& name, const std::string& contents)
 }
 
 void Scenario::shmUnavailable() { shmBlocked = true; }
+
+void Scenario::shmSize(const std::string& size) { shmSizeOption = size; }
+
+void Scenario::boot(int times, const std::vector<std::string>& tool)
+{
+    boots = times;
+    programArguments = tool;
+}
 
 void Scenario::program(const std::string& path, const std::vector<std::string>& arguments)
 {
@@ -202,7 +251,8 @@ RunResult Scenario::run(int timeoutSeconds)
     std::string out = directory + "/out";
     std::string command = singleQuoted(runnerPath) + " --out " + singleQuoted(out) +
         " --card " + singleQuoted(cardDirectory()) + " --gp2x " + singleQuoted(directory + "/gp2x") +
-        " --schemes " + singleQuoted(schemesDirectory()) + " --buttons " +
+        (withSchemes ? " --schemes " + singleQuoted(schemesDirectory()) : std::string()) +
+        " --buttons " +
         singleQuoted(directory + "/buttons") + " --shell-dir " + singleQuoted(shellDirectory()) +
         " --preload " + singleQuoted(VAXIL_CONSOLE_PRELOAD) +
         " --menu-returns " + std::to_string(menuReturns) +
@@ -212,6 +262,10 @@ RunResult Scenario::run(int timeoutSeconds)
         command += " --shm " + singleQuoted(directory + "/shm");
     if (shmBlocked)
         command += " --no-shm";
+    if (!shmSizeOption.empty())
+        command += " --shm-size " + singleQuoted(shmSizeOption);
+    if (boots > 0)
+        command += " --boot " + std::to_string(boots);
     command += " -- " + singleQuoted(programPath);
     for (const std::string& argument : programArguments)
         command += " " + singleQuoted(argument);
