@@ -92,7 +92,7 @@ std::string consoleStandInMissing()
     return "";
 }
 
-Scenario::Scenario()
+Scenario::Scenario(const std::string& suffix)
     : programPath(VAXIL_PROGRAM)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -100,7 +100,8 @@ Scenario::Scenario()
     for (char& c : name)
         if (c == '/')
             c = '_';
-    directory = std::string(VAXIL_BINARY_DIR) + "/e2e-scenarios/" + name;
+    directory = std::string(VAXIL_BINARY_DIR) + "/e2e-scenarios/" + name +
+        (suffix.empty() ? "" : "-" + suffix);
     fs::remove_all(directory);
     fs::create_directories(cardDirectory());
     fs::create_directories(directory + "/gp2x");

@@ -66,8 +66,9 @@ struct RunResult {
 
 class Scenario {
 public:
-    // A fresh scenario directory below the build directory, named after the running test.
-    Scenario();
+    // A fresh scenario directory below the build directory, named after the running test
+    // (and the suffix, for a second scenario in the same test).
+    explicit Scenario(const std::string& suffix = "");
 
     // Card paths are relative to /mnt/sd.
     void cardFile(const std::string& path, const std::string& contents, mode_t mode = 0644);
