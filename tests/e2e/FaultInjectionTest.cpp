@@ -260,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"InstallByCopy", "fsync", "EIO"},
                       FaultCase{"InstallByCopy", "fchmod", "EPERM"},
                       FaultCase{"InstallByCopy", "unlink", "EROFS"},
-                      FaultCase{"InstallByCopy", "rename", "EIO"}, FaultCase{"Restore", "rename", "EIO"}),
+                      FaultCase{"InstallByCopy", "rename", "EIO"}, FaultCase{"Restore", "rename", "EIO"},
+                      FaultCase{"Restore", "unlink", "EROFS"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
         return std::string(info.param.phase) + "_" + info.param.call;
     });

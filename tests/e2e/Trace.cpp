@@ -25,10 +25,10 @@ struct StandInCopy {
         static const std::regex onDescriptor(R"re(^\w+\((\d+)[<,)])re");
         static const std::regex opened(R"re(^(\d+))re");
         std::smatch match;
-        if (std::regex_search(text, match, onDescriptor) && descriptors.count(match[1])) {
+        if (active && std::regex_search(text, match, onDescriptor) && descriptors.count(match[1])) {
             if (call == "close") {
                 descriptors.erase(match[1]);
-                active = active && match[1] != directoryDescriptor;
+                active = match[1] != directoryDescriptor;
             }
             return true;
         }
@@ -36,6 +36,7 @@ struct StandInCopy {
         if (isDirectory) {
             active = true;
             seen.clear();
+            descriptors.clear();
         } else if (std::regex_match(text, match, file)) {
             active = active && seen.insert(match[1]).second;
         } else {
