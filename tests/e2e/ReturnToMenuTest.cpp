@@ -112,6 +112,45 @@ INSTANTIATE_TEST_SUITE_P(
              {"press B"}, true, 0}),
     [](const ::testing::TestParamInfo<Trap>& info) { return std::string(info.param.name); });
 
+// Restoring during a visit makes leaving start /usr/gp2x/gp2xmenu, which is by then the stock
+// menu: the classic name is gone.
+TEST(DefaultLaunch, AfterRestoringExitStartsTheStockMenuUnderItsOwnName)
+{
+    REQUIRE_CONSOLE_STAND_IN();
+    Scenario scenario;
+    scenario.installed();
+    addMusic(scenario);
+    // RESTORE CLASSIC SHELL and its notice, then EXIT VAXIL, which is offered again.
+    scenario.visit({"press START", "press DOWN", "press DOWN", "press A", "press A",
+                    "press START", "press DOWN", "press DOWN", "press A"});
+    scenario.boot();
+
+    RunResult result = scenario.run();
+
+    ASSERT_EQ(troubleIn(result), "") << result.describe();
+    EXPECT_FALSE(result.inputUsedUp) << result.describe();
+    EXPECT_NE(result.stdoutText.find("Dropping back to '/usr/gp2x/gp2xmenu' in /usr/gp2x\n"),
+              std::string::npos) << result.describe();
+    EXPECT_EQ(result.cycleEndedBy, "/usr/gp2x/gp2xmenu");
+    EXPECT_EQ(result.gp2xFiles(), std::vector<std::string>{"gp2xmenu"});
+    EXPECT_EQ(result.gp2xFile("gp2xmenu"), Scenario::stockMenuScript());
+}
+
+// Installing makes leaving start the stock menu under its classic name.
+TEST(DefaultLaunch, AfterInstallingLeavingStartsTheClassicName)
+{
+    REQUIRE_CONSOLE_STAND_IN();
+    Scenario scenario;
+    scenario.program(VAXIL_INSTALL_PROBE, {});
+
+    RunResult result = scenario.run();
+
+    EXPECT_EQ(result.stdoutText, "installAsDefaultShell returned true\n"
+                                 "leaving starts /usr/gp2x/gp2xmenu_classic in /usr/gp2x\n")
+        << result.describe();
+    EXPECT_EQ(result.gp2xFile("gp2xmenu_classic"), Scenario::stockMenuScript());
+}
+
 // The first program's output fills the memory file system (256 KB here; half the memory on the
 // console). The state file and the launch script are still written, so the second program is
 // started through the script and comes back, and so does the shell after it.
