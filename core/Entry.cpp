@@ -9,7 +9,11 @@
 
 #include "core/FatalError.h"
 #include "core/Launch.h"
+#include "core/Paths.h"
 #include "core/Shell.h"
+#include "core/ShmFiles.h"
+#include "core/StateFile.h"
+#include "core/SystemShell.h"
 #include "ui/MessagePopup.h"
 
 namespace {
@@ -31,6 +35,14 @@ void setVideoMode()
     std::puts("ok.");
 }
 
+// Recorded before the report is shown, so that the next start opens on the main
+// menu even if this one never gets past the report: the saved place may be what failed.
+void forgetPlace()
+{
+    releaseCaptures();
+    writeStateFile(stateFilePath, "", -1);
+}
+
 void reportFatalError(const std::string& error)
 {
     const std::string message =
@@ -49,12 +61,14 @@ void runShell(int argc, char** argv)
         SDL_ShowCursor(SDL_DISABLE);
         shell = new Shell();
         shell->showFailureReport(argc, argv);
+        releaseCaptures();
         shell->run();
         Shell* finished = shell;
         shell = 0;
         delete finished;
     } catch (std::string* error) {
         delete shell;
+        forgetPlace();
         reportFatalError(*error);
     }
 }

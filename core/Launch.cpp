@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include "core/Paths.h"
 #include "core/ReplacementFile.h"
+#include "core/ShmFiles.h"
 #include "core/Startup.h"
 
 LaunchRequest pendingLaunch;
@@ -122,18 +122,6 @@ std::string launchScriptText(const std::string& commandLine, const std::string& 
         + "exec " + shellQuote(restartProgram) + " $?\n";
 }
 
-namespace {
-
-// The script's redirections would block on a FIFO or write into a device left in their place.
-void removeIrregularFile(const char* path)
-{
-    struct stat status;
-    if (lstat(path, &status) == 0 && !S_ISREG(status.st_mode))
-        unlink(path);
-}
-
-}
-
 bool writeLaunchScriptAt(const std::string& scriptPath, const std::string& commandLine)
 {
     std::printf("Writing launch script... ");
@@ -160,9 +148,13 @@ void handOver()
 {
     const std::string commandLine = buildCommandLine();
     const bool tmpfs = ensureTmpfs();
+    // The script's redirections would block on a FIFO, write into a device or fail on a
+    // directory left in their place, and a directory blocks the script's own two names.
     if (tmpfs) {
-        removeIrregularFile(stdoutCapturePath);
-        removeIrregularFile(stderrCapturePath);
+        removeUnlessRegularFile(stdoutCapturePath);
+        removeUnlessRegularFile(stderrCapturePath);
+        removeUnlessRegularFile(launchScriptPath);
+        removeUnlessRegularFile(std::string(launchScriptPath) + ".new");
     }
     if (tmpfs && writeLaunchScript(commandLine))
         setPendingLaunch(pendingLaunch.workingDirectory, launchScriptPath, std::vector<std::string>());

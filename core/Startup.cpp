@@ -1,26 +1,19 @@
-// Start-up steps before SDL: default launch, own directory, memory file
-// system, leftover launch scripts.
+// Start-up steps before SDL: own directory, memory file system, leftover
+// launch scripts.
 #include "core/Startup.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
 
 #include "catalogue/PathFunctions.h"
-#include "core/Launch.h"
 #include "core/Paths.h"
 
 std::string executableDirectory;
-
-void setDefaultLaunch()
-{
-    setPendingLaunch(stockMenuDirectory, stockMenuPath, std::vector<std::string>());
-}
 
 void findExecutableDirectory(char** argv)
 {

@@ -7,7 +7,6 @@
 // The directory holding the program file, as argv[0] tells it.
 extern std::string executableDirectory;
 
-void setDefaultLaunch();
 void findExecutableDirectory(char** argv);
 
 // Whether the shell's memory file system is a directory with a tmpfs on it.

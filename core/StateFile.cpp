@@ -8,6 +8,7 @@
 #include "config/StringMap.h"
 #include "core/Paths.h"
 #include "core/ReplacementFile.h"
+#include "core/ShmFiles.h"
 #include "core/Shell.h"
 
 namespace {
@@ -43,6 +44,8 @@ void writeStateFile(const std::string& path, const std::string& schemeName, int 
     // A name the file cannot hold must not forge lines; its scheme resumes on the main menu.
     const bool storable = storableName(schemeName);
     std::printf("Writing state file %s...", path.c_str());
+    removeUnlessRegularFile(path);
+    removeUnlessRegularFile(path + ".new");
     ReplacementFile state(path);
     if (!state.isOpen()) {
         std::puts("failed.");

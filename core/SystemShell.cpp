@@ -64,6 +64,28 @@ bool giveClassicName(const std::string& menuPath, const std::string& classicPath
         || copyFileDurably(menuPath, classicPath);
 }
 
+// What an interrupted install leaves under the names it writes before renaming.
+void removeTemporaryFiles(const std::string& directory)
+{
+    unlink((menuPathIn(directory) + ".new").c_str());
+    unlink((classicPathIn(directory) + ".new").c_str());
+}
+
+bool sameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Seen to be still installed: the classic name is there, or the menu is not the
+// file it named. A check that cannot look trusts the rename or unlink before it.
+bool stillInstalled(const struct stat& classic, const std::string& directory)
+{
+    struct stat status;
+    if (lstat(classicPathIn(directory).c_str(), &status) == 0)
+        return true;
+    return lstat(menuPathIn(directory).c_str(), &status) == 0 && !sameFile(status, classic);
+}
+
 }
 
 std::string startScriptText(const std::string& shellProgram, const std::string& directory)
@@ -93,16 +115,26 @@ bool switchToClassicShellIn(const std::string& directory)
 
 bool restoreClassicShellIn(const std::string& directory)
 {
-    if (!classicShellPresentIn(directory))
+    removeTemporaryFiles(directory);
+    const std::string menuPath = menuPathIn(directory);
+    const std::string classicPath = classicPathIn(directory);
+    struct stat classic;
+    struct stat menu;
+    if (lstat(classicPath.c_str(), &classic) != 0)
         return false;
-    if (rename(classicPathIn(directory).c_str(), menuPathIn(directory).c_str()) != 0)
+    // rename between two names of one file succeeds and changes nothing.
+    const bool oneFile = lstat(menuPath.c_str(), &menu) == 0 && sameFile(menu, classic);
+    const int moved = oneFile ? unlink(classicPath.c_str())
+                              : rename(classicPath.c_str(), menuPath.c_str());
+    if (moved != 0)
         return false;
     sync();
-    return true;
+    return !stillInstalled(classic, directory);
 }
 
 bool installAsDefaultShellIn(const std::string& directory, const std::string& shellProgram)
 {
+    removeTemporaryFiles(directory);
     if (classicShellPresentIn(directory))
         return false;
     const std::string menuPath = menuPathIn(directory);
@@ -122,6 +154,18 @@ bool installAsDefaultShellIn(const std::string& directory, const std::string& sh
     return true;
 }
 
+void setDefaultLaunchIn(const std::string& directory)
+{
+    const std::string program = classicShellPresentIn(directory) ? classicPathIn(directory)
+                                                                  : menuPathIn(directory);
+    setPendingLaunch(directory, program, std::vector<std::string>());
+}
+
+void setDefaultLaunch()
+{
+    setDefaultLaunchIn(stockMenuDirectory);
+}
+
 bool classicShellPresent()
 {
     return classicShellPresentIn(stockMenuDirectory);
@@ -134,10 +178,14 @@ bool switchToClassicShell()
 
 bool restoreClassicShell()
 {
-    return restoreClassicShellIn(stockMenuDirectory);
+    const bool restored = restoreClassicShellIn(stockMenuDirectory);
+    setDefaultLaunch();
+    return restored;
 }
 
 bool installAsDefaultShell()
 {
-    return installAsDefaultShellIn(stockMenuDirectory, executablePath());
+    const bool installed = installAsDefaultShellIn(stockMenuDirectory, executablePath());
+    setDefaultLaunch();
+    return installed;
 }

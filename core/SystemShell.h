@@ -4,6 +4,10 @@
 
 #include <string>
 
+// What leaving the shell starts: the stock menu, under the classic shell's name while
+// the shell is installed. Installing and restoring set it again, whatever their result.
+void setDefaultLaunch();
+
 bool classicShellPresent();
 bool switchToClassicShell();
 bool restoreClassicShell();
@@ -12,14 +16,20 @@ bool installAsDefaultShell();
 // The same operations on the menu files of another directory (the console's is
 // /usr/gp2x). The directory is written into the start script as it is: it must
 // be a plain path.
+void setDefaultLaunchIn(const std::string& directory);
 bool classicShellPresentIn(const std::string& directory);
 bool switchToClassicShellIn(const std::string& directory);
-// One replacing rename of the classic shell onto the menu, so the menu is never missing.
+// One replacing rename of the classic shell onto the menu, so the menu is never
+// missing; when both names are one file (an install cut short), the classic name
+// is removed instead. True only when the classic name is gone afterwards and the
+// menu is the file it named.
 bool restoreClassicShellIn(const std::string& directory);
 // The start script is completed and synced beside the menu and the stock menu
 // gets its classic name (a hard link, or a synced copy) before the script is
 // renamed over the menu. On any failure nothing is renamed, what was made is
 // removed, and the result is false.
+// Both operations first remove what an interrupted install left under its
+// temporary names.
 bool installAsDefaultShellIn(const std::string& directory, const std::string& shellProgram);
 
 // The seven lines that start shellProgram when it exists and the classic shell otherwise.

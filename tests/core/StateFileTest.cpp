@@ -109,4 +109,17 @@ TEST(StateFile, PlantedLinksAreReplacedNotFollowed)
     EXPECT_EQ(readFile(dir.file("state")), comment + "scheme Games\nindex  2\n");
 }
 
+TEST(StateFile, DirectoriesAtBothNamesAreRemovedBeforeWriting)
+{
+    TempDirectory dir;
+    dir.write("state/inside", "x");
+    dir.makeDirectory("state.new/deeper");
+    CaptureStdout capture;
+    capture.start();
+    writeStateFile(dir.file("state"), "Games", 2);
+    EXPECT_EQ(capture.stop(), "Writing state file " + dir.file("state") + "...ok.\n");
+    EXPECT_EQ(readFile(dir.file("state")), comment + "scheme Games\nindex  2\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("state.new")));
+}
+
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,59 @@ TEST_F(MenuFiles, StartScriptStartsTheShellOrTheClassicShell)
     std::filesystem::remove(shell);
     EXPECT_EQ(std::system(run.c_str()), 0);
     EXPECT_EQ(readFile(classic() + ".ran"), "classic in " + dir.path + "\n");
+}
+
+// An install cut short between the classic name and the script: both names are one
+// file, beside the complete script. Restoring must really end the installed state.
+TEST_F(MenuFiles, RestoringTwoNamesOfOneFileRemovesTheClassicName)
+{
+    ASSERT_EQ(link(menu().c_str(), classic().c_str()), 0);
+    writeFile(menu() + ".new", scriptFor("/mnt/sd/vaxil.gpe"), 0755);
+    writeFile(classic() + ".new", "half a copy", 0600);
+    ASSERT_TRUE(classicShellPresentIn(dir.path));
+
+    ASSERT_TRUE(restoreClassicShellIn(dir.path));
+    EXPECT_EQ(readFile(menu()), stockMenu);
+    EXPECT_EQ(permissionsOf(menu()), 0755);
+    EXPECT_EQ(entries(), (std::set<std::string>{"gp2xmenu"}));
+
+    ASSERT_TRUE(installAsDefaultShellIn(dir.path, "/mnt/sd/vaxil.gpe"));
+    EXPECT_EQ(readFile(menu()), scriptFor("/mnt/sd/vaxil.gpe"));
+}
+
+TEST_F(MenuFiles, InstallRemovesWhatAnInterruptedInstallLeft)
+{
+    writeFile(menu() + ".new", "#!/bin/sh\nexec half", 0755);
+    writeFile(classic() + ".new", "half a copy", 0600);
+    ASSERT_TRUE(installAsDefaultShellIn(dir.path, "/mnt/sd/vaxil.gpe"));
+    EXPECT_EQ(entries(), (std::set<std::string>{"gp2xmenu", "gp2xmenu_classic"}));
+    EXPECT_EQ(readFile(classic()), stockMenu);
+}
+
+// A restore that cannot take the classic name away says so.
+TEST_F(MenuFiles, RestoreThatLeavesTheClassicNameFails)
+{
+    writeFile(classic(), stockMenu, 0755);
+    std::filesystem::remove(menu());
+    std::filesystem::create_directories(menu() + "/blocked");
+    EXPECT_FALSE(restoreClassicShellIn(dir.path));
+    EXPECT_TRUE(classicShellPresentIn(dir.path));
+}
+
+TEST_F(MenuFiles, DefaultLaunchIsTheStockMenuUnderWhicheverNameItHas)
+{
+    setDefaultLaunchIn(dir.path);
+    EXPECT_EQ(pendingLaunch.workingDirectory, dir.path);
+    EXPECT_EQ(pendingLaunch.program, menu());
+    EXPECT_TRUE(pendingLaunch.argumentList.empty());
+
+    ASSERT_TRUE(installAsDefaultShellIn(dir.path, "/mnt/sd/vaxil.gpe"));
+    setDefaultLaunchIn(dir.path);
+    EXPECT_EQ(pendingLaunch.program, classic());
+
+    ASSERT_TRUE(restoreClassicShellIn(dir.path));
+    setDefaultLaunchIn(dir.path);
+    EXPECT_EQ(pendingLaunch.program, menu());
 }
 
 TEST_F(MenuFiles, SwitchingNeedsTheClassicShell)

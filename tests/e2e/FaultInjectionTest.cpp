@@ -4,23 +4,19 @@
 // the stock menu or a complete start script, and the next start opens normally.
 #include <filesystem>
 #include <functional>
-#include <map>
-#include <regex>
-#include <set>
-#include <sstream>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "tests/e2e/Scenario.h"
 #include "tests/e2e/fixtures/HostileFiles.h"
+#include "tests/e2e/fixtures/Trace.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const stracePath = "/usr/bin/strace";
-const char* const shellPath = "/tmp/vaxil/vaxil";
+const char* const shellPath = tracedShellPath;
 
 // The calls traced: every form glibc may use for the operations of the shell's own code.
 const char* const tracedCalls = "openat,open,write,rename,renameat,renameat2,link,linkat,unlink,"
@@ -106,88 +102,15 @@ Phase phaseNamed(const std::string& name)
             menuPaths};
 }
 
-struct TracedCall {
-    std::string call;     // the syscall's name
-    std::string text;     // the line up to its result
-    int ordinal = 0;      // among the first process's traced calls of this name, from 1
-    bool own = false;     // made by the shell's code, not the loader, a script or the stand-in
-    bool injected = false;
-};
-
-// Whether an openat is the input stand-in's copy of the memory file system as a visit begins.
-struct StandInCopy {
-    bool active = false;
-    std::set<std::string> seen;
-
-    bool covers(const std::string& call, const std::string& text)
-    {
-        static const std::regex directory(R"re(^openat\(AT_FDCWD, "/tmp/shm_vaxil", .*O_DIRECTORY)re");
-        static const std::regex file(R"re(^openat\(AT_FDCWD, "/tmp/shm_vaxil/([^"]*)", O_RDONLY\)$)re");
-        std::smatch match;
-        if (call == "openat" && std::regex_search(text, directory)) {
-            active = true;
-            seen.clear();
-            return true;
-        }
-        active = active && std::regex_match(text, match, file) && seen.insert(match[1]).second;
-        return active;
-    }
-};
-
-std::vector<TracedCall> readTrace(const std::string& log)
+std::vector<std::string> phaseTrace(const Scenario& scenario, const Phase& phase,
+                                    const std::string& injection)
 {
-    static const std::regex unfinished(R"re(^(\d+)\s+((\w+)\(.*) <unfinished \.\.\.>()$)re");
-    static const std::regex finished(R"re(^(\d+)\s+((\w+)\(.*) = (.*)$)re");
-    static const std::regex exec(R"re(^execve\("([^"]*)\")re");
-    static const std::regex address("0x[0-9a-f]+");
-    std::vector<TracedCall> calls;
-    std::map<std::string, int> counts;
-    std::string firstPid, image;
-    StandInCopy copy;
-    std::istringstream lines(log);
-    std::string text;
-    std::smatch match;
-    while (std::getline(lines, text)) {
-        if (!std::regex_match(text, match, unfinished) && !std::regex_match(text, match, finished))
-            continue;
-        if (firstPid.empty())
-            firstPid = match[1];
-        if (match[1] != firstPid)
-            continue;
-        TracedCall call;
-        call.call = match[3];
-        // Addresses (of the environment, for one) differ from run to run.
-        call.text = std::regex_replace(match[2].str(), address, "0x?");
-        // strace's injection counts the calls after the one that starts the traced program.
-        call.ordinal = calls.empty() ? 0 : ++counts[call.call];
-        call.own = image == shellPath && !copy.covers(call.call, call.text);
-        call.injected = match[4].str().find("(INJECTED)") != std::string::npos;
-        std::smatch target;
-        if (call.call == "execve" && match[4].str().rfind("0", 0) == 0 &&
-            std::regex_search(call.text, target, exec))
-            image = target[1];
-        calls.push_back(call);
-    }
-    return calls;
-}
-
-std::vector<std::string> straceCommand(const Scenario& scenario, const Phase& phase,
-                                       const std::string& injection)
-{
-    // LeakSanitizer cannot work under ptrace; a sanitized shell's leaks are checked elsewhere.
-    std::vector<std::string> command{"/bin/sh", "-c",
-                                     "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-                                     "exec \"$@\"",
-                                     "sh", stracePath, "-f", "-q", "-o",
-                                     outputDirectoryOf(scenario) + "/strace.log",
-                                     "-e", std::string("trace=") + tracedCalls};
-    command.insert(command.end(), {"-P", shellPath});  // its start tells whose calls follow
+    std::vector<std::string> options{"-e", std::string("trace=") + tracedCalls};
+    options.insert(options.end(), {"-P", shellPath});  // its start tells whose calls follow
     for (const std::string& path : phase.paths)
-        command.insert(command.end(), {"-P", path});
-    for (const std::string& fault : {phase.alwaysInjected, injection})
-        if (!fault.empty())
-            command.insert(command.end(), {"-e", "inject=" + fault});
-    return command;
+        options.insert(options.end(), {"-P", path});
+    return straceCommand(outputDirectoryOf(scenario) + "/strace.log", options,
+                         {phase.alwaysInjected, injection});
 }
 
 struct SavedFile {
@@ -255,7 +178,7 @@ protected:
         Scenario scenario;
         phase.files(scenario);
         phase.start(scenario);
-        runShellUnder(scenario, straceCommand(scenario, phase, injection));
+        runShellUnder(scenario, phaseTrace(scenario, phase, injection));
         RunResult result = scenario.run(60);
         trace = readTrace(readFile(outputDirectoryOf(scenario) + "/strace.log"));
         return result;
@@ -339,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"InstallByCopy", "fsync", "EIO"},
                       FaultCase{"InstallByCopy", "fchmod", "EPERM"},
                       FaultCase{"InstallByCopy", "unlink", "EROFS"},
-                      FaultCase{"InstallByCopy", "rename", "EIO"}, FaultCase{"Restore", "rename", "EIO"}),
+                      FaultCase{"InstallByCopy", "rename", "EIO"}, FaultCase{"Restore", "rename", "EIO"},
+                      FaultCase{"Restore", "unlink", "EROFS"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
         return std::string(info.param.phase) + "_" + info.param.call;
     });

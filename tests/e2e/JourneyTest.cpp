@@ -250,7 +250,9 @@ TEST(Journey, InstallingWhileAClassicShellExistsFailsAndTouchesNothing)
 
     RunResult result = scenario.run();
 
-    EXPECT_EQ(result.stdoutText, "installAsDefaultShell returned false\n") << result.describe();
+    EXPECT_EQ(result.stdoutText, "installAsDefaultShell returned false\n"
+                                 "leaving starts /usr/gp2x/gp2xmenu_classic in /usr/gp2x\n")
+        << result.describe();
     EXPECT_EQ(result.gp2xFiles(), (std::vector<std::string>{"gp2xmenu", "gp2xmenu_classic"}));
     EXPECT_EQ(result.gp2xFile("gp2xmenu"), "#!/bin/sh\necho stock\n");
     EXPECT_EQ(result.gp2xFile("gp2xmenu_classic"), "#!/bin/sh\necho classic\n");

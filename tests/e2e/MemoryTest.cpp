@@ -25,10 +25,12 @@ const bool sanitizedBuild = false;
 
 const int valgrindErrorStatus = 99;
 
-// The tenth file's program leaves the last visit no launch script and a stock menu that cannot
-// start, so that visit's shell returns from main and valgrind checks it for leaks.
+// The tenth file's program leaves the last visit a read-only memory file system (so no launch
+// script) and a stock menu that cannot start, so that visit's shell returns from main and
+// valgrind checks it for leaks.
 const char* const lastVisitExits = "case \"$1\" in\n"
-                                   "*/t9.mod) mkdir /tmp/shm_vaxil/launcher.sh.new\n"
+                                   "*/t9.mod) umount -l /tmp/shm_vaxil\n"
+                                   "          mount -t tmpfs -o ro tmpfs /tmp/shm_vaxil\n"
                                    "          chmod 0644 /usr/gp2x/gp2xmenu ;;\n"
                                    "*/t3.mod|*/t6.mod) echo \"player: cannot play $1\" >&2\n"
                                    "          exit 3 ;;\n"

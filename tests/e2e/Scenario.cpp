@@ -64,6 +64,16 @@ std::vector<std::string> parseVisitCommandLines(const std::string& log)
     return commandLines;
 }
 
+// cp -a keeps hard links between the copied files, which a menu cut short in its install has.
+void copyTree(const std::string& source, const std::string& target)
+{
+    fs::remove_all(target);
+    fs::create_directories(target);
+    std::string command = "cp -a " + singleQuoted(source + "/.") + " " + singleQuoted(target + "/");
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("cannot copy " + source);
+}
+
 std::string withoutLineEnd(std::string text)
 {
     while (!text.empty() && text.back() == '\n')
@@ -82,7 +92,7 @@ std::string consoleStandInMissing()
     return "";
 }
 
-Scenario::Scenario()
+Scenario::Scenario(const std::string& suffix)
     : programPath(VAXIL_PROGRAM)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -90,7 +100,8 @@ Scenario::Scenario()
     for (char& c : name)
         if (c == '/')
             c = '_';
-    directory = std::string(VAXIL_BINARY_DIR) + "/e2e-scenarios/" + name;
+    directory = std::string(VAXIL_BINARY_DIR) + "/e2e-scenarios/" + name +
+        (suffix.empty() ? "" : "-" + suffix);
     fs::remove_all(directory);
     fs::create_directories(cardDirectory());
     fs::create_directories(directory + "/gp2x");
@@ -152,6 +163,37 @@ void Scenario::shellOnCard(const std::string& cardSubdirectory)
     shellDirectoryOnCard = cardSubdirectory;
 }
 
+void Scenario::noSchemesDirectory() { withSchemes = false; }
+
+std::string Scenario::startScript() const
+{
+    const std::string quoted = singleQuoted(shellPath());
+    return "#!/bin/sh\n"
+           "if [ -f " + quoted + " ]; then\n"
+           "    exec " + quoted + "\n"
+           "else\n"
+           "    cd /usr/gp2x\n"
+           "    exec /usr/gp2x/gp2xmenu_classic\n"
+           "fi\n";
+}
+
+void Scenario::installed()
+{
+    gp2xFile("gp2xmenu", startScript());
+    gp2xFile("gp2xmenu_classic", stockMenuScript());
+}
+
+void Scenario::gp2xCopyOf(const std::string& source)
+{
+    copyTree(source, directory + "/gp2x");
+}
+
+void Scenario::shmCopyOf(const std::string& source)
+{
+    copyTree(source, directory + "/shm");
+    shmSeeded = true;
+}
+
 void Scenario::visit(const std::vector<std::string>& steps)
 {
     buttonScript.push_back("visit");
@@ -171,6 +213,14 @@ void Scenario::shmFile(const std::string& name, const std::string& contents)
 }
 
 void Scenario::shmUnavailable() { shmBlocked = true; }
+
+void Scenario::shmSize(const std::string& size) { shmSizeOption = size; }
+
+void Scenario::boot(int times, const std::vector<std::string>& tool)
+{
+    boots = times;
+    programArguments = tool;
+}
 
 void Scenario::program(const std::string& path, const std::vector<std::string>& arguments)
 {
@@ -200,14 +250,21 @@ std::vector<std::string> Scenario::runnerArguments(int timeoutSeconds, const std
         buttons += line + "\n";
     writeFile(directory + "/buttons", buttons);
     std::vector<std::string> arguments = {runnerPath, "--out", directory + "/out",
-        "--card", cardDirectory(), "--gp2x", directory + "/gp2x", "--schemes", schemesDirectory(),
+        "--card", cardDirectory(), "--gp2x", directory + "/gp2x"};
+    if (withSchemes)
+        arguments.insert(arguments.end(), {"--schemes", schemesDirectory()});
+    arguments.insert(arguments.end(), {
         "--buttons", directory + "/buttons", "--shell-dir", shellDirectory(), "--preload", preload,
         "--menu-returns", std::to_string(menuReturns), "--menu-status", std::to_string(menuStatus),
-        "--timeout", std::to_string(timeoutSeconds)};
+        "--timeout", std::to_string(timeoutSeconds)});
     if (shmSeeded)
         arguments.insert(arguments.end(), {"--shm", directory + "/shm"});
     if (shmBlocked)
         arguments.push_back("--no-shm");
+    if (!shmSizeOption.empty())
+        arguments.insert(arguments.end(), {"--shm-size", shmSizeOption});
+    if (boots > 0)
+        arguments.insert(arguments.end(), {"--boot", std::to_string(boots)});
     arguments.insert(arguments.end(), {"--", programPath});
     arguments.insert(arguments.end(), programArguments.begin(), programArguments.end());
     return arguments;

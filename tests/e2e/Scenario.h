@@ -66,8 +66,9 @@ struct RunResult {
 
 class Scenario {
 public:
-    // A fresh scenario directory below the build directory, named after the running test.
-    Scenario();
+    // A fresh scenario directory below the build directory, named after the running test
+    // (and the suffix, for a second scenario in the same test).
+    explicit Scenario(const std::string& suffix = "");
 
     // Card paths are relative to /mnt/sd.
     void cardFile(const std::string& path, const std::string& contents, mode_t mode = 0644);
@@ -83,6 +84,15 @@ public:
     void gp2xFile(const std::string& name, const std::string& contents, mode_t mode = 0755);
     // The shell and its vaxilschemes go to /mnt/sd/<directory> instead of /tmp/vaxil.
     void shellOnCard(const std::string& directory);
+    // The shell has no vaxilschemes directory at all.
+    void noSchemesDirectory();
+    // The shell is installed as the console's menu: /usr/gp2x/gp2xmenu is its start script
+    // and the stock menu is /usr/gp2x/gp2xmenu_classic.
+    void installed();
+    // /usr/gp2x holds a copy of this directory (hard links kept) besides nothing else.
+    void gp2xCopyOf(const std::string& directory);
+    // /tmp/shm_vaxil is already mounted and holds a copy of this directory.
+    void shmCopyOf(const std::string& directory);
     // The button script of the next visit (shell process): "press A", "down L", "up L",
     // "idle 3" (frames of a polling screen), "shot NAME" (saves the frame last shown).
     void visit(const std::vector<std::string>& steps);
@@ -92,6 +102,11 @@ public:
     void shmFile(const std::string& name, const std::string& contents);
     // /tmp/shm_vaxil is a plain file, so the shell can neither make nor mount it.
     void shmUnavailable();
+    // /tmp/shm_vaxil is already mounted with this tmpfs size ("256k").
+    void shmSize(const std::string& size);
+    // The shell is only installed; the console is switched on `times` times and starts
+    // /usr/gp2x/gp2xmenu each time, under `tool` (a command) when one is given.
+    void boot(int times = 1, const std::vector<std::string>& tool = {});
     // Runs another program than the shell (with these arguments) in the stand-in.
     void program(const std::string& path, const std::vector<std::string>& arguments);
 
@@ -105,6 +120,8 @@ public:
     std::string shellPath() const;
     std::string directory;               // the scenario's own directory on this machine
     static std::string stockMenuScript();
+    // The seven lines the shell installs at /usr/gp2x/gp2xmenu for shellPath().
+    std::string startScript() const;
 
 private:
     std::string cardDirectory() const;
@@ -118,6 +135,9 @@ private:
     int menuStatus = 0;
     bool shmSeeded = false;
     bool shmBlocked = false;
+    bool withSchemes = true;
+    std::string shmSizeOption;
+    int boots = 0;
 };
 
 #endif
