@@ -1,7 +1,7 @@
 # The two commands a newcomer types: `make demo` and `make test`.
 BUILD_PACKAGES := build-essential cmake pkg-config googletest libgtest-dev libsdl1.2-dev libsdl-ttf2.0-dev \
 	libsdl-image1.2-dev libsdl-gfx1.2-dev fonts-dejavu-core
-TEST_PACKAGES := $(BUILD_PACKAGES) psmisc util-linux strace valgrind time xvfb
+TEST_PACKAGES := $(BUILD_PACKAGES) psmisc util-linux strace valgrind time xvfb fusefat dosfstools
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps test-deps build build-asan test demo clean
