@@ -2,6 +2,7 @@
 #include "catalogue/ListedNames.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -15,24 +16,49 @@ char foldAscii(char byte)
     return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
 }
 
-bool holdsByteBeyondAscii(const char* name, size_t length)
+// The byte in each of a word's eight places.
+Uint64 repeated(unsigned int byte)
 {
-    for (size_t i = 0; i < length; ++i) {
-        if (isBeyondAscii(name[i]))
-            return true;
-    }
-    return false;
+    const Uint32 four = byte * 0x01010101u;
+    return (static_cast<Uint64>(four) << 32) | four;
 }
 
-// FNV-1a of the name with ASCII folded: names within ASCII that fold equal have equal keys.
-Uint32 foldedKey(const char* name, size_t length)
+// Up to eight bytes of the text, zero-padded: a whole word is one load.
+Uint64 loadWord(const char* text, size_t length)
 {
-    Uint32 key = 2166136261u;
-    for (size_t i = 0; i < length; ++i) {
-        key ^= static_cast<unsigned char>(foldAscii(name[i]));
-        key *= 16777619u;
+    Uint64 word = 0;
+    if (length >= 8)
+        std::memcpy(&word, text, 8);
+    else
+        for (size_t i = 0; i < length; ++i)
+            word |= static_cast<Uint64>(static_cast<unsigned char>(text[i])) << (8 * i);
+    return word;
+}
+
+// foldAscii on each of the word's bytes at once.
+Uint64 foldWord(Uint64 word)
+{
+    const Uint64 low = word & repeated(0x7f);
+    const Uint64 fromA = low + repeated(0x80 - 'A');
+    const Uint64 pastZ = low + repeated(0x80 - 'Z' - 1);
+    const Uint64 upper = fromA & ~pastZ & ~word & repeated(0x80);
+    return word | (upper >> 2);
+}
+
+// A hash of the name with ASCII folded, eight bytes at a time: names within ASCII that
+// fold equal have equal keys. Also tells whether the name holds a byte above 127.
+Uint32 foldedKey(const char* name, size_t length, bool& beyondAscii)
+{
+    Uint64 hash = length;
+    Uint64 bytes = 0;
+    for (size_t i = 0; i < length; i += 8) {
+        const Uint64 word = loadWord(name + i, length - i);
+        bytes |= word;
+        hash = (hash ^ foldWord(word)) * ((static_cast<Uint64>(0x9e3779b9u) << 32) | 0x7f4a7c15u);
+        hash ^= hash >> 29;
     }
-    return key;
+    beyondAscii = (bytes & repeated(0x80)) != 0;
+    return static_cast<Uint32>(hash ^ (hash >> 32));
 }
 
 bool mayBeOtherCase(const NameText& listed, const char* name, size_t length)
@@ -62,13 +88,18 @@ bool isHexDigit(char byte)
     return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'f') || (byte >= 'A' && byte <= 'F');
 }
 
-// The fewest characters the bytes could stand for; false on a dot.
-bool countCharacters(const char* text, size_t length, size_t& count)
+// Whether the bytes hold no dot and could stand for at most most characters. Only a
+// text beyond ASCII or with a ":" can stand for fewer characters than it has bytes.
+bool fewCharacters(const char* text, size_t length, size_t most, bool plain)
 {
-    count = 0;
+    if (std::memchr(text, '.', length))
+        return false;
+    if (length <= most)
+        return true;
+    if (plain && !std::memchr(text, ':', length))
+        return false;
+    size_t count = 0;
     for (size_t i = 0; i < length; ++count) {
-        if (text[i] == '.')
-            return false;
         if (isBeyondAscii(text[i])) {
             while (i < length && isBeyondAscii(text[i]))
                 ++i;
@@ -79,7 +110,7 @@ bool countCharacters(const char* text, size_t length, size_t& count)
             ++i;
         }
     }
-    return true;
+    return count <= most;
 }
 
 }
@@ -92,10 +123,12 @@ void ListedNames::add(const char* name, size_t length)
     listed.text = name;
     listed.length = length;
     all.push_back(listed);
-    if (holdsByteBeyondAscii(name, length))
+    bool beyond;
+    const Uint32 key = foldedKey(name, length, beyond);
+    if (beyond)
         beyondAscii.push_back(listed);
     else
-        asciiKeys.push_back(foldedKey(name, length));
+        asciiKeys.push_back(key);
 }
 
 void ListedNames::markIncomplete()
@@ -110,25 +143,31 @@ void ListedNames::finish()
 
 bool ListedNames::mayHold(const char* name, size_t length) const
 {
-    if (!complete || mayBeShortName(name, length))
+    if (!complete)
         return true;
-    if (holdsByteBeyondAscii(name, length))
+    bool beyond;
+    const Uint32 key = foldedKey(name, length, beyond);
+    if (mayBeShortName(name, length, beyond))
+        return true;
+    if (beyond)
         return anyMayBeOtherCase(all, name, length);
-    return std::binary_search(asciiKeys.begin(), asciiKeys.end(), foldedKey(name, length))
+    return std::binary_search(asciiKeys.begin(), asciiKeys.end(), key)
         || anyMayBeOtherCase(beyondAscii, name, length);
 }
 
-bool mayBeShortName(const char* name, size_t length)
+bool mayBeShortName(const char* name, size_t length, bool beyondAscii)
 {
     size_t dot = length;
     while (dot > 0 && name[dot - 1] != '.')
         --dot;
-    const size_t baseLength = dot > 0 ? dot - 1 : length;
-    size_t base;
-    size_t extension = 0;
-    if (!countCharacters(name, baseLength, base))
-        return false;
-    if (dot > 0)
-        countCharacters(name + dot, length - dot, extension);
-    return base <= 8 && extension <= 3;
+    if (dot == 0)
+        return fewCharacters(name, length, 8, !beyondAscii);
+    return fewCharacters(name, dot - 1, 8, !beyondAscii) && fewCharacters(name + dot, length - dot, 3, !beyondAscii);
+}
+
+bool mayBeShortName(const char* name, size_t length)
+{
+    bool beyondAscii;
+    foldedKey(name, length, beyondAscii);
+    return mayBeShortName(name, length, beyondAscii);
 }

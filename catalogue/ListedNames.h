@@ -43,5 +43,7 @@ private:
 // A run of bytes above 127 counts as one character, and so does ":" with four
 // hexadecimal digits (how a FAT driver may show a character it cannot convert).
 bool mayBeShortName(const char* name, size_t length);
+// The same, told whether the name holds a byte above 127.
+bool mayBeShortName(const char* name, size_t length, bool beyondAscii);
 
 #endif
