@@ -152,7 +152,7 @@ bool listDirectory(Listing& listing, const std::string& directory, std::string& 
     listed = listing.files.addDirectory(listing.files.keep(prefix.data(), prefix.size()), prefix.size(),
                                         directory.size());
     listing.scratch.assign(prefix.begin(), prefix.end());
-    ListedNames names;
+    ListedNames names(iconSuffix);
     std::vector<NameText> files;
     size_t length;
     while (const char* found = reader.nextName(length)) {

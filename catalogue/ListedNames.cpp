@@ -88,15 +88,23 @@ bool isHexDigit(char byte)
     return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'f') || (byte >= 'A' && byte <= 'F');
 }
 
+bool holdsByteBeyondAscii(const char* text, size_t length)
+{
+    Uint64 bytes = 0;
+    for (size_t i = 0; i < length; i += 8)
+        bytes |= loadWord(text + i, length - i);
+    return (bytes & repeated(0x80)) != 0;
+}
+
 // Whether the bytes hold no dot and could stand for at most most characters. Only a
 // text beyond ASCII or with a ":" can stand for fewer characters than it has bytes.
-bool fewCharacters(const char* text, size_t length, size_t most, bool plain)
+bool fewCharacters(const char* text, size_t length, size_t most)
 {
     if (std::memchr(text, '.', length))
         return false;
     if (length <= most)
         return true;
-    if (plain && !std::memchr(text, ':', length))
+    if (!std::memchr(text, ':', length) && !holdsByteBeyondAscii(text, length))
         return false;
     size_t count = 0;
     for (size_t i = 0; i < length; ++count) {
@@ -113,22 +121,22 @@ bool fewCharacters(const char* text, size_t length, size_t most, bool plain)
     return count <= most;
 }
 
+// Up to this many kept names are compared one by one; more are looked up by key.
+const size_t fewNames = 16;
+
 }
 
-ListedNames::ListedNames() : complete(true) {}
+ListedNames::ListedNames(const std::string& suffix) : suffix(suffix), complete(true) {}
 
 void ListedNames::add(const char* name, size_t length)
 {
-    NameText listed;
-    listed.text = name;
-    listed.length = length;
-    all.push_back(listed);
-    bool beyond;
-    const Uint32 key = foldedKey(name, length, beyond);
-    if (beyond)
-        beyondAscii.push_back(listed);
-    else
-        asciiKeys.push_back(key);
+    if (length < suffix.size())
+        return;
+    const NameText end = {suffix.data(), suffix.size()};
+    if (!mayBeOtherCase(end, name + length - suffix.size(), suffix.size()))
+        return;
+    const NameText listed = {name, length};
+    kept.push_back(listed);
 }
 
 void ListedNames::markIncomplete()
@@ -138,36 +146,39 @@ void ListedNames::markIncomplete()
 
 void ListedNames::finish()
 {
+    if (kept.size() <= fewNames)
+        return;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        bool beyond;
+        const Uint32 key = foldedKey(kept[i].text, kept[i].length, beyond);
+        if (beyond)
+            beyondAscii.push_back(kept[i]);
+        else
+            asciiKeys.push_back(key);
+    }
     std::sort(asciiKeys.begin(), asciiKeys.end());
 }
 
 bool ListedNames::mayHold(const char* name, size_t length) const
 {
-    if (!complete)
+    if (!complete || mayBeShortName(name, length))
         return true;
+    if (kept.size() <= fewNames)
+        return anyMayBeOtherCase(kept, name, length);
     bool beyond;
     const Uint32 key = foldedKey(name, length, beyond);
-    if (mayBeShortName(name, length, beyond))
-        return true;
     if (beyond)
-        return anyMayBeOtherCase(all, name, length);
+        return anyMayBeOtherCase(kept, name, length);
     return std::binary_search(asciiKeys.begin(), asciiKeys.end(), key)
         || anyMayBeOtherCase(beyondAscii, name, length);
 }
 
-bool mayBeShortName(const char* name, size_t length, bool beyondAscii)
+bool mayBeShortName(const char* name, size_t length)
 {
     size_t dot = length;
     while (dot > 0 && name[dot - 1] != '.')
         --dot;
     if (dot == 0)
-        return fewCharacters(name, length, 8, !beyondAscii);
-    return fewCharacters(name, dot - 1, 8, !beyondAscii) && fewCharacters(name + dot, length - dot, 3, !beyondAscii);
-}
-
-bool mayBeShortName(const char* name, size_t length)
-{
-    bool beyondAscii;
-    foldedKey(name, length, beyondAscii);
-    return mayBeShortName(name, length, beyondAscii);
+        return fewCharacters(name, length, 8);
+    return fewCharacters(name, dot - 1, 8) && fewCharacters(name + dot, length - dot, 3);
 }

@@ -4,6 +4,7 @@
 #define VAXIL_CATALOGUE_LISTEDNAMES_H
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <SDL/SDL.h>
@@ -21,7 +22,9 @@ struct NameText {
 // case of it.
 class ListedNames {
 public:
-    ListedNames();
+    // Every name asked about will end with suffix: listed names that cannot end with
+    // another case of it are not kept.
+    explicit ListedNames(const std::string& suffix);
     // The names stay where they are while this is used.
     void add(const char* name, size_t length);
     // The listing ended early: nothing is ruled out.
@@ -32,10 +35,12 @@ public:
     bool mayHold(const char* name, size_t length) const;
 
 private:
+    std::string suffix;
     bool complete;
-    std::vector<Uint32> asciiKeys;          // sorted folded hashes of the names within ASCII
-    std::vector<NameText> all;
-    std::vector<NameText> beyondAscii;      // the names holding a byte above 127
+    std::vector<NameText> kept;
+    // When many are kept: the sorted folded hashes of those within ASCII, and the others.
+    std::vector<Uint32> asciiKeys;
+    std::vector<NameText> beyondAscii;
 };
 
 // Whether the name could be the long form of an 8.3 short name: at most eight
@@ -43,7 +48,5 @@ private:
 // A run of bytes above 127 counts as one character, and so does ":" with four
 // hexadecimal digits (how a FAT driver may show a character it cannot convert).
 bool mayBeShortName(const char* name, size_t length);
-// The same, told whether the name holds a byte above 127.
-bool mayBeShortName(const char* name, size_t length, bool beyondAscii);
 
 #endif

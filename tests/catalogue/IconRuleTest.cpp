@@ -212,12 +212,8 @@ TEST(IconRule, SameIconPathsAsOneLookupPerFileOnFat)
 
 TEST(IconRule, ListingRulesOutOnlyWhatNoCaseFoldingLookupCanFind)
 {
-    const std::string listed[] = {"Song title.mp3", "Song title.PNG", "long caf\xc3\xa9.png",
-                                  "x\xddz long name.png"};
-    ListedNames names;
-    for (const std::string& name : listed)
-        names.add(name.data(), name.size());
-    names.finish();
+    std::vector<std::string> listed = {"Song title.mp3", "Song title.PNG", "long caf\xc3\xa9.png",
+                                       "x\xddz long name.png", "other name.mp3"};
     const struct { std::string name; bool mayHold; } cases[] = {
         {"song title.png", true},               // another case
         {"SONG TITLE.PNG", true},
@@ -237,10 +233,19 @@ TEST(IconRule, ListingRulesOutOnlyWhatNoCaseFoldingLookupCanFind)
         {"a.b.png", false},
         {".png", true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.mayHold, names.mayHold(c.name.data(), c.name.size())) << c.name;
+    // Few listed icon names are compared one by one, many looked up by key.
+    for (int round = 0; round < 2; ++round) {
+        ListedNames names(".png");
+        for (const std::string& name : listed)
+            names.add(name.data(), name.size());
+        names.finish();
+        for (const auto& c : cases)
+            EXPECT_EQ(c.mayHold, names.mayHold(c.name.data(), c.name.size())) << c.name << " " << round;
+        for (int i = 0; i < 20; ++i)
+            listed.push_back("a filler name " + std::to_string(i) + ".png");
+    }
 
-    ListedNames incomplete;
+    ListedNames incomplete(".png");
     incomplete.markIncomplete();
     incomplete.finish();
     EXPECT_TRUE(incomplete.mayHold("other name.png", 14));
