@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 # Fills the root directory of an empty FAT32 image (made by mkfs.vfat -F 32) with empty
 # files, writing their directory entries directly: one in fifty has its icon (the same
-# stem with ".png") beside it, counted among the files. Usage: fat-directory.py IMAGE FILES
+# stem with ".png") beside it, counted among the files, or none with "no-icons".
+# Usage: fat-directory.py IMAGE FILES [no-icons]
 import struct, sys
 
 image, count = sys.argv[1], int(sys.argv[2])
+icons = sys.argv[3:] != ["no-icons"]
 words = ["alpha", "Beta", "gamma", "delta", "music", "video", "Track", "live", "remix", "demo"]
 
 def names():
@@ -14,7 +16,7 @@ def names():
         stem = "%05d %s %s take" % (i, words[i % 10], words[(i // 10) % 10])
         yield stem + ".mp3"
         made += 1
-        if i % 49 == 0 and made < count:
+        if icons and i % 49 == 0 and made < count:
             yield stem + ".png"
             made += 1
         i += 1
