@@ -27,11 +27,12 @@ Uint64 repeated(unsigned int byte)
 Uint64 loadWord(const char* text, size_t length)
 {
     Uint64 word = 0;
-    if (length >= 8)
+    if (length >= 8) {
         std::memcpy(&word, text, 8);
-    else
-        for (size_t i = 0; i < length; ++i)
-            word |= static_cast<Uint64>(static_cast<unsigned char>(text[i])) << (8 * i);
+        return word;
+    }
+    for (size_t i = 0; i < length; ++i)
+        word |= static_cast<Uint64>(static_cast<unsigned char>(text[i])) << (8 * i);
     return word;
 }
 
