@@ -1,7 +1,7 @@
 # The two commands a newcomer types: `make demo` and `make test`.
 BUILD_PACKAGES := build-essential cmake pkg-config googletest libgtest-dev libsdl1.2-dev libsdl-ttf2.0-dev \
 	libsdl-image1.2-dev libsdl-gfx1.2-dev libpng-dev fonts-dejavu-core
-TEST_PACKAGES := $(BUILD_PACKAGES) psmisc util-linux strace valgrind time xvfb xdotool
+TEST_PACKAGES := $(BUILD_PACKAGES) psmisc util-linux strace valgrind time xvfb xdotool fusefat dosfstools
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps test-deps build build-asan test demo clean
@@ -102,15 +102,19 @@ fuzz-short: fuzz-build
 	@fuzz/run-fuzzers build-fuzz short
 
 # `make bench`: system calls and instructions per file of the card walk and sort,
-# over generated cards of 1,000, 20,000 and 100,000 files (not part of `make test`).
-BENCH_PACKAGES := $(BUILD_PACKAGES) strace valgrind
+# over generated cards of 1,000, 20,000 and 100,000 files; the shell's start-up to its
+# first frame on a 20,000-file card; the walk on FAT through fusefat (needs root and
+# /dev/fuse). Not part of `make test`.
+BENCH_PACKAGES := $(BUILD_PACKAGES) strace valgrind python3 fusefat dosfstools fuse
 
 .PHONY: bench
 bench:
 	@tools/ensure-packages $(BENCH_PACKAGES)
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target catalogue_bench
+	@cmake --build build-bench -j $(JOBS) --target catalogue_bench vaxil vaxilschemes first_frame
 	@bench/run-bench build-bench/bench/catalogue_bench
+	@bench/run-startup build-bench
+	@bench/run-fat build-bench/bench/catalogue_bench
 
 # `make arm-test`: the unit and screen tests cross-built for Debian armel and run
 # under qemu in a Debian armel tree cached in /var/cache (see arm/). Needs root.

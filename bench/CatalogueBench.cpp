@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "catalogue/CardScan.h"
+#include "catalogue/PathFunctions.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "core/Startup.h"
 
@@ -144,7 +145,9 @@ int generate(const std::string& card, unsigned int files, unsigned int directori
 }
 
 // walk: the card walk with its icon tests, in walk order; catalogue: the catalogue
-// built over the card, which walks and sorts it; none: neither, for the baseline.
+// built over the card, which walks and sorts it; lookups: the catalogue and then one
+// access() per file for its icon, as a walk that looks every icon up does; none:
+// neither, for the baseline.
 int run(const std::string& mode, const std::string& card)
 {
     size_t count = 0;
@@ -156,6 +159,13 @@ int run(const std::string& mode, const std::string& card)
         executableDirectory = card + ".exe";
         SchemeCatalogue catalogue(card);
         count = catalogue.getCardFiles().size();
+    } else if (mode == "lookups") {
+        executableDirectory = card + ".exe";
+        SchemeCatalogue catalogue(card);
+        const CardFiles& files = catalogue.getCardFiles();
+        for (size_t i = 0; i < files.size(); ++i)
+            fileExists(stripExtension(files.path(i)) + ".png");
+        count = files.size();
     }
     std::printf("%u\n", static_cast<unsigned int>(count));
     return 0;
@@ -166,7 +176,7 @@ int run(const std::string& mode, const std::string& card)
 int main(int argc, char** argv)
 {
     const std::string usage = "usage: catalogue_bench generate CARD FILES DIRECTORIES\n"
-                              "       catalogue_bench none|walk|catalogue CARD\n";
+                              "       catalogue_bench none|walk|catalogue|lookups CARD\n";
     if (argc == 5 && std::string(argv[1]) == "generate")
         return generate(argv[2], std::strtoul(argv[3], 0, 10), std::strtoul(argv[4], 0, 10));
     if (argc == 3)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/CardFiles.h"
 #include "catalogue/FileEntry.h"
 
 // Appends every non-directory below directory, at any depth: a directory's own
@@ -13,8 +14,7 @@
 // walked further up the same branch (same device and inode) is not entered again.
 void scanDirectory(std::vector<FileEntry>& cardFiles, const std::string& directory);
 
-// The same files as scanDirectory, appended in card order (sortByName) and
-// built once each, in their final place.
-void scanDirectorySorted(std::vector<FileEntry>& cardFiles, const std::string& directory);
+// The same files as scanDirectory, added to the list in card order (sortByName).
+void scanDirectorySorted(CardFiles& cardFiles, const std::string& directory);
 
 #endif

@@ -4,7 +4,7 @@
 #include "catalogue/PathFunctions.h"
 
 DirectoryReader::DirectoryReader(const std::string& path, const std::string& suffix)
-    : open(false), path(path), suffix(suffix), handle(0), currentEntry(0)
+    : open(false), path(path), suffix(suffix), handle(0), currentEntry(0), failedToRead(false)
 {
     if (this->path.empty() || this->path[this->path.size() - 1] != '/')
         this->path += '/';

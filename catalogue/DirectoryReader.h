@@ -2,6 +2,7 @@
 #ifndef VAXIL_CATALOGUE_DIRECTORYREADER_H
 #define VAXIL_CATALOGUE_DIRECTORYREADER_H
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -21,13 +22,21 @@ public:
     // call, with its length; null at the end.
     const char* nextName(size_t& length)
     {
-        while (handle && (currentEntry = readdir(handle)) != 0) {
+        while (handle) {
+            errno = 0;
+            currentEntry = readdir(handle);
+            if (!currentEntry) {
+                failedToRead = errno != 0;
+                return 0;
+            }
             length = std::strlen(currentEntry->d_name);
             if (suffix.empty() || hasSuffix(currentEntry->d_name, length))
                 return currentEntry->d_name;
         }
         return 0;
     }
+    // Whether the listing ended on an error rather than at its end, so names may be missing.
+    bool failed() const { return failedToRead; }
     // The slash-terminated path followed by name.
     std::string entryPath(const std::string& name) const;
     // The slash-terminated path.
@@ -52,6 +61,7 @@ private:
     std::string suffix;
     DIR* handle;
     struct dirent* currentEntry;
+    bool failedToRead;
 };
 
 #endif

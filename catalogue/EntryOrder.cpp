@@ -28,6 +28,21 @@ struct SortKey {
     size_t position;
 };
 
+// The items to be sorted, with the heads their paths begin with.
+class SortList {
+public:
+    SortList(const std::vector<SortItem>& items, const std::vector<SortHead>& heads)
+        : items(&items), heads(&heads)
+    {
+    }
+    const SortItem& operator[](size_t position) const { return (*items)[position]; }
+    const SortHead& headOf(const SortItem& item) const { return (*heads)[item.head]; }
+
+private:
+    const std::vector<SortItem>* items;
+    const std::vector<SortHead>* heads;
+};
+
 // Zero padding keeps the order: a name never sorts before its own beginning.
 void loadKey(SortKey& key, const SortItem& item, size_t depth)
 {
@@ -108,13 +123,13 @@ struct JoinedText {
     size_t length[2];
 };
 
-JoinedText pathOf(const SortItem& item)
+JoinedText pathOf(const SortItem& item, const SortHead& head)
 {
     JoinedText path;
-    path.piece[0] = item.head->text;
-    path.length[0] = item.head->length;
+    path.piece[0] = head.text;
+    path.length[0] = head.length;
     path.piece[1] = item.name;
-    path.length[1] = item.head->nameFollows ? item.nameLength : 0;
+    path.length[1] = head.nameFollows ? item.nameLength : 0;
     return path;
 }
 
@@ -143,36 +158,36 @@ int compareJoined(JoinedText a, JoinedText b)
 
 // The byte order of the paths. Ranked heads of which neither begins the other
 // differ within both heads, so their ranks decide.
-int comparePaths(const SortItem& a, const SortItem& b)
+int comparePaths(const SortItem& a, const SortHead& aHead, const SortItem& b, const SortHead& bHead)
 {
-    if (a.head->rank != b.head->rank) {
-        const bool aFirst = a.head->rank < b.head->rank;
-        const SortHead& lower = aFirst ? *a.head : *b.head;
-        const SortHead& higher = aFirst ? *b.head : *a.head;
+    if (aHead.rank != bHead.rank) {
+        const bool aFirst = aHead.rank < bHead.rank;
+        const SortHead& lower = aFirst ? aHead : bHead;
+        const SortHead& higher = aFirst ? bHead : aHead;
         if (higher.rank >= lower.rankEnd)
             return aFirst ? -1 : 1;
     }
-    return compareJoined(pathOf(a), pathOf(b));
+    return compareJoined(pathOf(a, aHead), pathOf(b, bHead));
 }
 
 // Card order of items whose names hold the same bytes, but for zero bytes at the end.
 class EqualNameOrder {
 public:
-    explicit EqualNameOrder(const std::vector<SortItem>& items) : items(&items) {}
+    explicit EqualNameOrder(const SortList& items) : items(&items) {}
     bool operator()(const SortKey& a, const SortKey& b) const
     {
         const SortItem& x = (*items)[a.position];
         const SortItem& y = (*items)[b.position];
         if (x.nameLength != y.nameLength)
             return x.nameLength < y.nameLength;
-        return comparePaths(x, y) < 0;
+        return comparePaths(x, items->headOf(x), y, items->headOf(y)) < 0;
     }
 
 private:
-    const std::vector<SortItem>* items;
+    const SortList* items;
 };
 
-bool anyNameLonger(const SortKey* begin, const SortKey* end, const std::vector<SortItem>& items, size_t length)
+bool anyNameLonger(const SortKey* begin, const SortKey* end, const SortList& items, size_t length)
 {
     for (const SortKey* key = begin; key != end; ++key) {
         if (items[key->position].nameLength > length)
@@ -183,13 +198,15 @@ bool anyNameLonger(const SortKey* begin, const SortKey* end, const std::vector<S
 
 // Whether keys of items with equal names stand in card order already: each one's
 // head ranked above the head before it, and not beginning with it.
-bool inPathOrder(const SortKey* begin, const SortKey* end, const std::vector<SortItem>& items)
+bool inPathOrder(const SortKey* begin, const SortKey* end, const SortList& items)
 {
     for (const SortKey* key = begin + 1; key < end; ++key) {
         const SortItem& before = items[key[-1].position];
         const SortItem& item = items[key->position];
-        if (item.nameLength != before.nameLength || item.head->rank < before.head->rankEnd
-            || item.head->rank <= before.head->rank)
+        const SortHead& beforeHead = items.headOf(before);
+        const SortHead& head = items.headOf(item);
+        if (item.nameLength != before.nameLength || head.rank < beforeHead.rankEnd
+            || head.rank <= beforeHead.rank)
             return false;
     }
     return true;
@@ -208,10 +225,10 @@ void insertionSort(SortKey* begin, SortKey* end)
     }
 }
 
-void sortRuns(SortKey* begin, SortKey* end, const std::vector<SortItem>& items, size_t depth);
+void sortRuns(SortKey* begin, SortKey* end, const SortList& items, size_t depth);
 
 // Puts in card order keys whose names agree on their first depth bytes.
-void sortRun(SortKey* begin, SortKey* end, const std::vector<SortItem>& items, size_t depth)
+void sortRun(SortKey* begin, SortKey* end, const SortList& items, size_t depth)
 {
     if (!anyNameLonger(begin, end, items, depth)) {
         if (!inPathOrder(begin, end, items))
@@ -229,7 +246,7 @@ void sortRun(SortKey* begin, SortKey* end, const std::vector<SortItem>& items, s
 
 // Keys in the order of their names' bytes from depth to depth + 8, put in card
 // order: each run that shares those bytes is sorted by the bytes that follow.
-void sortRuns(SortKey* begin, SortKey* end, const std::vector<SortItem>& items, size_t depth)
+void sortRuns(SortKey* begin, SortKey* end, const SortList& items, size_t depth)
 {
     SortKey* start = begin;
     for (SortKey* key = begin + 1; key < end; ++key) {
@@ -283,13 +300,14 @@ bool cardOrder(const FileEntry& a, const FileEntry& b)
     return compareBytes(a.path, b.path) < 0;
 }
 
-std::vector<size_t> cardOrderOf(const std::vector<SortItem>& items)
+std::vector<Uint32> cardOrderOf(const std::vector<SortItem>& files, const std::vector<SortHead>& heads)
 {
-    std::vector<size_t> order(items.size());
-    if (items.empty())
+    const SortList items(files, heads);
+    std::vector<Uint32> order(files.size());
+    if (files.empty())
         return order;
-    std::vector<SortKey> keys(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
+    std::vector<SortKey> keys(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
         loadKey(keys[i], items[i], 0);
         keys[i].position = i;
     }
@@ -299,7 +317,7 @@ std::vector<size_t> cardOrderOf(const std::vector<SortItem>& items)
         radixSort(keys);
     sortRuns(&keys[0], &keys[0] + keys.size(), items, 0);
     for (size_t i = 0; i < keys.size(); ++i)
-        order[i] = keys[i].position;
+        order[i] = static_cast<Uint32>(keys[i].position);
     return order;
 }
 
@@ -310,10 +328,10 @@ void sortByName(std::vector<FileEntry>& files)
     for (size_t i = 0; i < files.size(); ++i) {
         heads[i] = headOf(files[i]);
         items[i].name = files[i].name.data();
-        items[i].nameLength = files[i].name.size();
-        items[i].head = &heads[i];
+        items[i].nameLength = static_cast<Uint32>(files[i].name.size());
+        items[i].head = static_cast<Uint32>(i);
     }
-    const std::vector<size_t> order = cardOrderOf(items);
+    const std::vector<Uint32> order = cardOrderOf(items, heads);
     // Each entry is moved once, by exchange: copying would duplicate every text.
     std::vector<FileEntry> arranged(files.size());
     for (size_t i = 0; i < order.size(); ++i)

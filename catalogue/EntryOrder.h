@@ -30,15 +30,16 @@ struct SortHead {
     size_t rankEnd;
 };
 
-// One file to be sorted: its name, held elsewhere, and the head of its path.
+// One file to be sorted: its name, held elsewhere, and the position of the head of
+// its path among the heads. Kept small: the card list holds one per file.
 struct SortItem {
     const char* name;
-    size_t nameLength;
-    const SortHead* head;
+    Uint32 nameLength;
+    Uint32 head;
 };
 // The positions of the items, listed in card order. Items that come in the order
 // of their paths are sorted faster.
-std::vector<size_t> cardOrderOf(const std::vector<SortItem>& items);
+std::vector<Uint32> cardOrderOf(const std::vector<SortItem>& items, const std::vector<SortHead>& heads);
 
 // Sorts by cardOrder, so equal names come in the same order on every run.
 void sortByName(std::vector<FileEntry>& files);

@@ -24,7 +24,7 @@ std::string Scheme::displayName() const
     return name.empty() ? directoryName : name;
 }
 
-bool Scheme::resolveApplication(const std::vector<FileEntry>& cardFiles)
+bool Scheme::resolveApplication(const CardFiles& cardFiles)
 {
     const std::string value = definition.get("application");
     if (value.empty() || value == "*") {
@@ -32,23 +32,23 @@ bool Scheme::resolveApplication(const std::vector<FileEntry>& cardFiles)
         return true;
     }
     for (size_t i = 0; i < cardFiles.size(); ++i) {
-        if (endsWith(cardFiles[i].path, value)) {
-            applicationPath = cardFiles[i].path;
+        if (cardFiles.pathEndsWith(i, value)) {
+            applicationPath = cardFiles.path(i);
             return true;
         }
     }
     return false;
 }
 
-void Scheme::filterFiles(const std::vector<FileEntry>& cardFiles, std::vector<FileEntry>& list) const
+void Scheme::filterFiles(const CardFiles& cardFiles, std::vector<FileEntry>& list) const
 {
     const std::string extension = definition.get("extension");
     size_t accepted = 0;
     for (size_t i = 0; i < cardFiles.size(); ++i)
-        accepted += endsWith(cardFiles[i].name, extension) ? 1 : 0;
+        accepted += cardFiles.nameEndsWith(i, extension) ? 1 : 0;
     list.reserve(list.size() + accepted);
     for (size_t i = 0; i < cardFiles.size(); ++i) {
-        if (endsWith(cardFiles[i].name, extension))
+        if (cardFiles.nameEndsWith(i, extension))
             list.push_back(cardFiles[i]);
     }
 }

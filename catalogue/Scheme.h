@@ -7,6 +7,7 @@
 
 #include <SDL/SDL.h>
 
+#include "catalogue/CardFiles.h"
 #include "catalogue/FileEntry.h"
 #include "config/ColorMap.h"
 #include "config/ImageCache.h"
@@ -21,9 +22,9 @@ public:
     // "name", or the directory name when that is empty.
     std::string displayName() const;
     // Finds the application among the card files (first tail match); false when absent.
-    bool resolveApplication(const std::vector<FileEntry>& cardFiles);
+    bool resolveApplication(const CardFiles& cardFiles);
     // Appends a copy of every card entry whose name ends with "extension".
-    void filterFiles(const std::vector<FileEntry>& cardFiles, std::vector<FileEntry>& list) const;
+    void filterFiles(const CardFiles& cardFiles, std::vector<FileEntry>& list) const;
     // Makes the chosen file's launch the pending launch.
     void composeLaunch(FileEntry entry);
 

@@ -50,8 +50,6 @@ SchemeCatalogue::~SchemeCatalogue()
 {
     for (size_t i = 0; i < schemes.size(); ++i)
         delete schemes[i];
-    for (size_t i = 0; i < cardFiles.size(); ++i)
-        SDL_FreeSurface(cardFiles[i].icon);
     releaseImageCache(defaultImages);
     defaultColors.colours.clear();
     closeFont(menuFont);
@@ -78,7 +76,7 @@ void SchemeCatalogue::loadSchemes()
     }
 }
 
-std::vector<FileEntry>& SchemeCatalogue::getCardFiles()
+CardFiles& SchemeCatalogue::getCardFiles()
 {
     if (cardFiles.empty())
         scanDirectorySorted(cardFiles, cardRoot);

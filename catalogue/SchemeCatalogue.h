@@ -8,7 +8,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 
-#include "catalogue/FileEntry.h"
+#include "catalogue/CardFiles.h"
 #include "catalogue/Scheme.h"
 #include "config/ColorMap.h"
 #include "config/ImageCache.h"
@@ -22,7 +22,7 @@ public:
     ~SchemeCatalogue();
 
     // The card's files sorted by name; the card is walked while the list is empty.
-    std::vector<FileEntry>& getCardFiles();
+    CardFiles& getCardFiles();
     // The first scheme whose display name equals text, or null.
     Scheme* findScheme(const std::string& text);
 
@@ -40,7 +40,7 @@ public:
     TTF_Font* popupFont;
     ColorMap defaultColors;
     bool defaultColorsLoaded;
-    std::vector<FileEntry> cardFiles;
+    CardFiles cardFiles;
     std::string cardRoot;
 
 private:

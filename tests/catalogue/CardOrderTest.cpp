@@ -46,8 +46,11 @@ TEST(CardOrder, SortedWalkGivesTheWalkInCardOrder)
     std::vector<FileEntry> walked;
     scanDirectory(walked, card.path);
     sortByName(walked);
+    CardFiles sortedFiles;
+    scanDirectorySorted(sortedFiles, card.path);
     std::vector<FileEntry> sorted;
-    scanDirectorySorted(sorted, card.path);
+    for (size_t i = 0; i < sortedFiles.size(); ++i)
+        sorted.push_back(sortedFiles[i]);
 
     EXPECT_EQ(std::size(files) + 80 + 1, sorted.size());
     EXPECT_EQ(fieldsOf(walked), fieldsOf(sorted));

@@ -112,8 +112,8 @@ TEST_F(CatalogueTest, CardHoldingFilesIsScannedOnceAndSorted)
 
     EXPECT_EQ(card + "/b/emu.gpe", catalogue.findScheme("emu")->applicationPath);
     std::vector<std::string> paths;
-    for (const FileEntry& entry : catalogue.cardFiles)
-        paths.push_back(entry.path);
+    for (size_t i = 0; i < catalogue.cardFiles.size(); ++i)
+        paths.push_back(catalogue.cardFiles[i].path);
     const std::vector<std::string> expected = {card + "/B.gpe", card + "/b/emu.gpe",
                                                card + "/a/myemu.gpe", card + "/a/readme.txt",
                                                card + "/z/readme.txt"};
@@ -122,8 +122,6 @@ TEST_F(CatalogueTest, CardHoldingFilesIsScannedOnceAndSorted)
     tree.write("card/added.gpe");
     EXPECT_EQ(&catalogue.cardFiles, &catalogue.getCardFiles());
     EXPECT_EQ(expected.size(), catalogue.getCardFiles().size());
-    // The catalogue frees the icons loaded into its own entries.
-    catalogue.cardFiles[0].icon = SDL_CreateRGBSurface(0, 4, 4, 16, 0, 0, 0, 0);
 }
 
 TEST_F(CatalogueTest, EmptyCardDropsSchemesThatNeedAnApplicationAndIsScannedAgain)

@@ -20,12 +20,11 @@ FileEntry cardEntry(const std::string& path)
     return file;
 }
 
-std::vector<FileEntry> card(const std::vector<std::string>& paths)
+// The card list of the paths, in the order given.
+void card(CardFiles& files, const std::vector<std::string>& paths)
 {
-    std::vector<FileEntry> files;
     for (const std::string& path : paths)
-        files.push_back(cardEntry(path));
-    return files;
+        files.add(path.substr(0, path.rfind('/')), path.substr(path.rfind('/') + 1));
 }
 
 class SchemeTest : public testing::Test {
@@ -100,8 +99,8 @@ TEST_F(SchemeTest, DisplayNameFallsBackToTheDirectoryName)
 
 TEST_F(SchemeTest, ResolveApplicationTakesTheFirstTailMatchInListOrder)
 {
-    const std::vector<FileEntry> files =
-        card({"/mnt/sd/b/emu.gpe", "/mnt/sd/a/myemu.gpe", "/mnt/sd/emus/gba/gba.gpe"});
+    CardFiles files;
+    card(files, {"/mnt/sd/b/emu.gpe", "/mnt/sd/a/myemu.gpe", "/mnt/sd/emus/gba/gba.gpe"});
     const struct { const char* text; bool found; const char* path; } cases[] = {
         {"application emu.gpe\n", true, "/mnt/sd/b/emu.gpe"},
         {"application myemu.gpe\n", true, "/mnt/sd/a/myemu.gpe"},
@@ -118,14 +117,14 @@ TEST_F(SchemeTest, ResolveApplicationTakesTheFirstTailMatchInListOrder)
         EXPECT_EQ(c.found, s.resolveApplication(files)) << c.text;
         EXPECT_EQ(c.path, s.applicationPath) << c.text;
     }
-    EXPECT_FALSE(scheme("application emu.gpe\n").resolveApplication({}));
+    EXPECT_FALSE(scheme("application emu.gpe\n").resolveApplication(CardFiles()));
 }
 
 TEST_F(SchemeTest, FilterFilesMatchesTheNameSuffixExactly)
 {
-    const std::vector<FileEntry> files = card({"/mnt/sd/game.gpe", "/mnt/sd/game.GPE",
-                                               "/mnt/sd/xgpe", "/mnt/sd/x.gpe/readme",
-                                               "/mnt/sd/gpe", "/mnt/sd/a.gpe,.gba"});
+    CardFiles files;
+    card(files, {"/mnt/sd/game.gpe", "/mnt/sd/game.GPE", "/mnt/sd/xgpe", "/mnt/sd/x.gpe/readme",
+                 "/mnt/sd/gpe", "/mnt/sd/a.gpe,.gba"});
     const struct { const char* text; std::vector<std::string> names; } cases[] = {
         {"extension .gpe\n", {"game.gpe"}},
         {"extension gpe\n", {"game.gpe", "xgpe", "gpe"}},

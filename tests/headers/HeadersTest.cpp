@@ -1,8 +1,10 @@
 // Every product header compiles as C++17.
+#include "catalogue/CardFiles.h"
 #include "catalogue/CardScan.h"
 #include "catalogue/DirectoryReader.h"
 #include "catalogue/EntryOrder.h"
 #include "catalogue/FileEntry.h"
+#include "catalogue/ListedNames.h"
 #include "catalogue/PathFunctions.h"
 #include "catalogue/Scheme.h"
 #include "catalogue/SchemeCatalogue.h"

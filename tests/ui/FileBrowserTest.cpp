@@ -539,7 +539,6 @@ TEST_F(FileBrowserTest, PicturesLoadedByTheBrowserAreFreedWithIt)
     browser.reset();
     EXPECT_EQ(1, picture->refcount);
     SDL_FreeSurface(picture);
-    EXPECT_EQ(nullptr, catalogue->cardFiles.at(0).icon);
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+// The card's files, kept compact.
+#include "catalogue/CardFiles.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "catalogue/PathFunctions.h"
+
+namespace {
+
+const size_t textBlockBytes = 65536;
+
+}
+
+TextStore::TextStore() : free(0), room(0) {}
+
+TextStore::~TextStore()
+{
+    for (size_t i = 0; i < blocks.size(); ++i)
+        delete[] blocks[i];
+}
+
+const char* TextStore::add(const char* text, size_t length)
+{
+    if (room < length) {
+        room = std::max(textBlockBytes, length);
+        blocks.push_back(new char[room]);
+        free = blocks.back();
+    }
+    char* stored = free;
+    std::memcpy(stored, text, length);
+    free += length;
+    room -= length;
+    return stored;
+}
+
+CardFiles::CardFiles() {}
+
+size_t CardFiles::size() const
+{
+    return files.size();
+}
+
+bool CardFiles::empty() const
+{
+    return files.empty();
+}
+
+const SortHead& CardFiles::headOf(size_t position) const
+{
+    return directories[files[position].head];
+}
+
+FileEntry CardFiles::operator[](size_t position) const
+{
+    const SortItem& file = files[position];
+    const SortHead& head = headOf(position);
+    FileEntry entry;
+    entry.name.assign(file.name, file.nameLength);
+    entry.path.reserve(head.length + file.nameLength);
+    entry.path.append(head.text, head.length).append(file.name, file.nameLength);
+    entry.directory.assign(head.text, directoryLengths[file.head]);
+    if (icons[position]) {
+        const size_t stem = extensionStart(entry.path);
+        entry.iconPath.reserve(stem + 4);
+        entry.iconPath.append(entry.path, 0, stem).append(".png");
+    }
+    return entry;
+}
+
+std::string CardFiles::path(size_t position) const
+{
+    const SortItem& file = files[position];
+    const SortHead& head = headOf(position);
+    std::string path;
+    path.reserve(head.length + file.nameLength);
+    return path.append(head.text, head.length).append(file.name, file.nameLength);
+}
+
+bool CardFiles::nameEndsWith(size_t position, const std::string& suffix) const
+{
+    const SortItem& file = files[position];
+    return endsWith(file.name, file.nameLength, suffix.data(), suffix.size());
+}
+
+bool CardFiles::pathEndsWith(size_t position, const std::string& suffix) const
+{
+    const SortItem& file = files[position];
+    if (suffix.size() <= file.nameLength)
+        return endsWith(file.name, file.nameLength, suffix.data(), suffix.size());
+    const size_t inHead = suffix.size() - file.nameLength;
+    const SortHead& head = headOf(position);
+    return endsWith(head.text, head.length, suffix.data(), inHead)
+        && std::memcmp(file.name, suffix.data() + inHead, file.nameLength) == 0;
+}
+
+void CardFiles::add(const std::string& directory, const std::string& name, bool hasIcon)
+{
+    const std::string prefix = directory + "/";
+    const SortHead* last = directories.empty() ? 0 : &directories.back();
+    if (!last || last->length != prefix.size() || std::memcmp(last->text, prefix.data(), prefix.size()) != 0) {
+        addDirectory(keep(prefix.data(), prefix.size()), prefix.size(), directory.size());
+        // Added in no particular order: every head has the same rank, so paths compare by bytes.
+        directories.back().rank = 0;
+        directories.back().rankEnd = 0;
+    }
+    addFile(keep(name.data(), name.size()), name.size(), directories.size() - 1, hasIcon);
+}
+
+const char* CardFiles::keep(const char* text, size_t length)
+{
+    return texts.add(text, length);
+}
+
+size_t CardFiles::addDirectory(const char* prefix, size_t prefixLength, size_t directoryLength)
+{
+    SortHead head;
+    head.text = prefix;
+    head.length = prefixLength;
+    head.nameFollows = true;
+    head.rank = directories.size();
+    head.rankEnd = directories.size() + 1;
+    directories.push_back(head);
+    directoryLengths.push_back(directoryLength);
+    return directories.size() - 1;
+}
+
+void CardFiles::endDirectory(size_t directory)
+{
+    directories[directory].rankEnd = directories.size();
+}
+
+void CardFiles::addFile(const char* name, size_t length, size_t directory, bool hasIcon)
+{
+    SortItem file;
+    file.name = name;
+    file.nameLength = static_cast<Uint32>(length);
+    file.head = static_cast<Uint32>(directory);
+    files.push_back(file);
+    icons.push_back(hasIcon);
+}
+
+void CardFiles::sortInCardOrder()
+{
+    std::vector<SortItem> arranged;
+    std::vector<bool> arrangedIcons(files.size());
+    {
+        const std::vector<Uint32> order = cardOrderOf(files, directories);
+        arranged.reserve(files.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            arranged.push_back(files[order[i]]);
+            arrangedIcons[i] = icons[order[i]];
+        }
+    }
+    files.swap(arranged);
+    icons.swap(arrangedIcons);
+}
