@@ -84,21 +84,27 @@ void CardCheck::reportMissingApplication(ReportWriter& report, const Scheme& sch
                     + quoted(consoleRoot + value.substr(pcRoot.size())));
         return;
     }
-    for (const FileEntry& file : catalogue.getCardFiles())
-        if (endsWithIgnoringCase(consolePath(file.path), value)) {
-            report.hint(consolePath(file.path) + " differs from it only in letter case, which counts");
+    const CardFiles& files = catalogue.getCardFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string path = consolePath(files.path(i));
+        if (endsWithIgnoringCase(path, value)) {
+            report.hint(path + " differs from it only in letter case, which counts");
             return;
         }
+    }
 }
 
 CardCheck::OtherCase CardCheck::namesInOtherCase(const std::string& extension) const
 {
     OtherCase other;
-    for (const FileEntry& file : catalogue.getCardFiles())
-        if (!endsWith(file.name, extension) && endsWithIgnoringCase(file.name, extension)) {
+    const CardFiles& files = catalogue.getCardFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string name = files[i].name;
+        if (!endsWith(name, extension) && endsWithIgnoringCase(name, extension)) {
             if (other.count++ == 0)
-                other.example = file.name;
+                other.example = name;
         }
+    }
     return other;
 }
 
