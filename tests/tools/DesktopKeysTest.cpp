@@ -4,33 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+
+#include "support/CommandRun.h"
 
 namespace {
 
-struct ProcessRun {
-    std::string output;
-    int status;
-};
-
-ProcessRun runCommand(const std::string& command)
-{
-    ProcessRun result{std::string(), -1};
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char block[512];
-    size_t count;
-    while ((count = std::fread(block, 1, sizeof block, pipe)) > 0)
-        result.output.append(block, count);
-    result.status = pclose(pipe);
-    return result;
-}
-
-// environment: settings put before the command, such as "DESKTOP_FRAME_MS=0 ".
-ProcessRun probe(const std::string& events, const std::string& environment = "")
+CommandRun probe(const std::string& events, const std::string& environment = "")
 {
     return runCommand(environment + "SDL_VIDEODRIVER=dummy LD_PRELOAD=" DESKTOP_KEYS_LIBRARY " " DESKTOP_KEYS_PROBE
                       " " + events + " 2>&1");
@@ -51,7 +31,7 @@ long flipMilliseconds(const std::string& output)
 TEST(DesktopKeys, MappedKeysArriveAsJoystickButtonsOthersUnchanged)
 {
     // SDLK numbers: up arrow 273, Enter 13, a 97, keypad 7 263, q 113, F1 282.
-    const ProcessRun result = probe("down:273 up:273 down:13 down:97 up:97 down:263 down:113 down:282");
+    const CommandRun result = probe("down:273 up:273 down:13 down:97 up:97 down:263 down:113 down:282");
     EXPECT_EQ("joystick 0 button 0 down\ndrained\n"
               "joystick 0 button 0 up\ndrained\n"
               "joystick 0 button 8 down\ndrained\n"
@@ -68,7 +48,7 @@ TEST(DesktopKeys, MappedKeysArriveAsJoystickButtonsOthersUnchanged)
 // one emptying of the queue, whether it starts with SDL_PollEvent or SDL_WaitEvent.
 TEST(DesktopKeys, TheShouldersKeyPressesLAndRInOneFrame)
 {
-    const ProcessRun result = probe("down:101 up:101 down:101 up:101");
+    const CommandRun result = probe("down:101 up:101 down:101 up:101");
     EXPECT_EQ("joystick 0 button 10 down\njoystick 0 button 11 down\ndrained\n"
               "joystick 0 button 10 up\njoystick 0 button 11 up\ndrained\n"
               "joystick 0 button 10 down\njoystick 0 button 11 down\ndrained\n"
@@ -84,25 +64,25 @@ TEST(DesktopKeys, TheWindowIsTitledVaxil)
 // Eleven flips hold ten frame times; the console's pace unless turned off.
 TEST(DesktopKeys, FramesLastFiftyMillisecondsUnlessPacingIsOff)
 {
-    const ProcessRun paced = probe("flips:11");
+    const CommandRun paced = probe("flips:11");
     EXPECT_GE(flipMilliseconds(paced.output), 500) << paced.output;
-    const ProcessRun slower = probe("flips:6", "DESKTOP_FRAME_MS=100 ");
+    const CommandRun slower = probe("flips:6", "DESKTOP_FRAME_MS=100 ");
     EXPECT_GE(flipMilliseconds(slower.output), 500) << slower.output;
-    const ProcessRun unpaced = probe("flips:11", "DESKTOP_FRAME_MS=0 ");
+    const CommandRun unpaced = probe("flips:11", "DESKTOP_FRAME_MS=0 ");
     EXPECT_GE(flipMilliseconds(unpaced.output), 0) << unpaced.output;
     EXPECT_LT(flipMilliseconds(unpaced.output), 250) << unpaced.output;
 }
 
 TEST(DesktopKeys, ClosingTheWindowEndsThePreview)
 {
-    const ProcessRun result = probe("down:97 quit down:97");
+    const CommandRun result = probe("down:97 quit down:97");
     EXPECT_EQ("joystick 0 button 12 down\ndrained\nWindow closed: the desktop preview ends.\n", result.output);
-    EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0) << result.status;
+    EXPECT_EQ(0, result.status);
 }
 
 TEST(DesktopKeys, LoadsNoSdlIntoProgramsWithoutIt)
 {
-    const ProcessRun result = runCommand("LD_PRELOAD=" DESKTOP_KEYS_LIBRARY " cat /proc/self/maps");
+    const CommandRun result = runCommand("LD_PRELOAD=" DESKTOP_KEYS_LIBRARY " cat /proc/self/maps");
     EXPECT_NE(std::string::npos, result.output.find("desktop_keys")) << result.output;
     EXPECT_EQ(std::string::npos, result.output.find("libSDL")) << result.output;
 }
