@@ -36,7 +36,7 @@ public:
     void add(const char* name, size_t length, unsigned char type);
     // The listing ended early: nothing is ruled out.
     void markIncomplete();
-    // After the last add, before mayHold.
+    // After the last add, before mayHold and holdsAsListed.
     void finish();
     // False only when no lookup of the name in the listed directory can succeed.
     bool mayHold(const char* name, size_t length) const;
