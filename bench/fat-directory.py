@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 # Fills the root directory of an empty FAT32 image (made by mkfs.vfat -F 32) with empty
 # files, writing their directory entries directly: one in fifty has its icon (the same
-# stem with ".png") beside it, counted among the files, or none with "no-icons".
-# Usage: fat-directory.py IMAGE FILES [no-icons]
+# stem with ".png") beside it, counted among the files, or none with "no-icons", or
+# every one with "every-icon".
+# Usage: fat-directory.py IMAGE FILES [no-icons|every-icon]
 import struct, sys
 
 image, count = sys.argv[1], int(sys.argv[2])
-icons = sys.argv[3:] != ["no-icons"]
+kind = sys.argv[3] if len(sys.argv) > 3 else "one-in-fifty"
+every = {"no-icons": 0, "every-icon": 1}.get(kind, 49)
 words = ["alpha", "Beta", "gamma", "delta", "music", "video", "Track", "live", "remix", "demo"]
 
 def names():
@@ -16,7 +18,7 @@ def names():
         stem = "%05d %s %s take" % (i, words[i % 10], words[(i // 10) % 10])
         yield stem + ".mp3"
         made += 1
-        if icons and i % 49 == 0 and made < count:
+        if every and i % every == 0 and made < count:
             yield stem + ".png"
             made += 1
         i += 1

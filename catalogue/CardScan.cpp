@@ -6,6 +6,8 @@
 #include <utility>
 
 #include <dirent.h>
+#include <limits.h>
+#include <unistd.h>
 
 #include "catalogue/DirectoryReader.h"
 #include "catalogue/ListedNames.h"
@@ -104,19 +106,48 @@ bool iconExists(std::vector<char>& scratch, const std::string& prefix, const cha
     return exists;
 }
 
-// The icon test of one file. An icon in the listed directory that the listing rules
-// out is not looked up: on FAT each lookup of a missing name reads the whole directory.
-bool hasIcon(Listing& listing, const ListedNames& names, const std::string& prefix, size_t& prefixDot,
-             const NameText& file)
+// The directory whose files have their icons tested, and what is known of it.
+struct IconDirectory {
+    explicit IconDirectory(const std::string& prefix)
+        : prefix(prefix), prefixDot(notLookedFor), names(iconSuffix), searchable(notAsked)
+    {
+    }
+
+    enum Answer { notAsked, yes, no };
+
+    const std::string& prefix;
+    size_t prefixDot;
+    ListedNames names;
+    Answer searchable;
+};
+
+// One access() per directory, only once a listed icon would spare lookups. Like the
+// icons' own lookups it checks the search permission of every directory on the path.
+bool isSearchable(IconDirectory& directory)
 {
-    const size_t stem = stemLength(prefix, prefixDot, file.text, file.length);
+    if (directory.searchable == IconDirectory::notAsked)
+        directory.searchable = access(directory.prefix.c_str(), X_OK) == 0 ? IconDirectory::yes : IconDirectory::no;
+    return directory.searchable == IconDirectory::yes;
+}
+
+// The icon test of one file. An icon in the listed directory is not looked up when the
+// listing rules it out or surely finds it: on FAT each lookup reads the directory from
+// its start.
+bool hasIcon(Listing& listing, IconDirectory& directory, const NameText& file)
+{
+    const std::string& prefix = directory.prefix;
+    const size_t stem = stemLength(prefix, directory.prefixDot, file.text, file.length);
     if (stem >= prefix.size()) {
         const size_t iconLength = stem - prefix.size() + sizeof iconSuffix - 1;
         grow(listing.icon, iconLength);
         std::memcpy(&listing.icon[0], file.text, stem - prefix.size());
         std::memcpy(&listing.icon[stem - prefix.size()], iconSuffix, sizeof iconSuffix - 1);
-        if (!names.mayHold(&listing.icon[0], iconLength))
+        if (!directory.names.mayHold(&listing.icon[0], iconLength))
             return false;
+        // A longer path makes access() fail with ENAMETOOLONG.
+        if (stem + sizeof iconSuffix <= PATH_MAX && directory.names.holdsAsListed(&listing.icon[0], iconLength)
+            && isSearchable(directory))
+            return true;
     }
     return iconExists(listing.scratch, prefix, file.text, stem);
 }
@@ -152,24 +183,22 @@ bool listDirectory(Listing& listing, const std::string& directory, std::string& 
     listed = listing.files.addDirectory(listing.files.keep(prefix.data(), prefix.size()), prefix.size(),
                                         directory.size());
     listing.scratch.assign(prefix.begin(), prefix.end());
-    ListedNames names(iconSuffix);
+    IconDirectory icons(prefix);
     std::vector<NameText> files;
     size_t length;
     while (const char* found = reader.nextName(length)) {
         if (isDotOrDotDot(found, length))
             continue;
         const NameText name = {listing.files.keep(found, length), length};
-        names.add(name.text, length);
+        icons.names.add(name.text, length, reader.entryType());
         if (!mayBeDirectory(reader.entryType()) || !addSubdirectory(listing, prefix, name.text, length, subdirectories))
             files.push_back(name);
     }
     if (reader.failed())
-        names.markIncomplete();
-    names.finish();
-    size_t prefixDot = notLookedFor;
+        icons.names.markIncomplete();
+    icons.names.finish();
     for (size_t i = 0; i < files.size(); ++i)
-        listing.files.addFile(files[i].text, files[i].length, listed,
-                              hasIcon(listing, names, prefix, prefixDot, files[i]));
+        listing.files.addFile(files[i].text, files[i].length, listed, hasIcon(listing, icons, files[i]));
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <dirent.h>
+
 namespace {
 
 bool isBeyondAscii(char byte)
@@ -75,13 +77,35 @@ bool mayBeOtherCase(const NameText& listed, const char* name, size_t length)
     return true;
 }
 
-bool anyMayBeOtherCase(const std::vector<NameText>& names, const char* name, size_t length)
+bool anyMayBeOtherCase(const std::vector<KeptName>& names, const char* name, size_t length)
 {
     for (size_t i = 0; i < names.size(); ++i) {
-        if (mayBeOtherCase(names[i], name, length))
+        if (mayBeOtherCase(names[i].name, name, length))
             return true;
     }
     return false;
+}
+
+bool isListedAs(const KeptName& listed, const char* name, size_t length)
+{
+    return listed.foundAsListed && listed.name.length == length && std::memcmp(listed.name.text, name, length) == 0;
+}
+
+// Whether a FAT driver shows the name as it is stored, so that a lookup of it finds it.
+bool isShownAsStored(const char* name, size_t length)
+{
+    for (size_t i = 0; i < length; ++i) {
+        const char byte = name[i];
+        if (byte < ' ' || byte > '~' || byte == '?' || byte == ':')
+            return false;
+    }
+    return true;
+}
+
+// A lookup of a listed link follows it, and an entry of unknown type may be one.
+bool isFoundAsListed(const char* name, size_t length, unsigned char type)
+{
+    return type != DT_UNKNOWN && type != DT_LNK && isShownAsStored(name, length);
 }
 
 bool isHexDigit(char byte)
@@ -129,14 +153,14 @@ const size_t fewNames = 16;
 
 ListedNames::ListedNames(const std::string& suffix) : suffix(suffix), complete(true) {}
 
-void ListedNames::add(const char* name, size_t length)
+void ListedNames::add(const char* name, size_t length, unsigned char type)
 {
     if (length < suffix.size())
         return;
     const NameText end = {suffix.data(), suffix.size()};
     if (!mayBeOtherCase(end, name + length - suffix.size(), suffix.size()))
         return;
-    const NameText listed = {name, length};
+    const KeptName listed = {{name, length}, isFoundAsListed(name, length, type)};
     kept.push_back(listed);
 }
 
@@ -151,13 +175,19 @@ void ListedNames::finish()
         return;
     for (size_t i = 0; i < kept.size(); ++i) {
         bool beyond;
-        const Uint32 key = foldedKey(kept[i].text, kept[i].length, beyond);
+        const NameKey key = {foldedKey(kept[i].name.text, kept[i].name.length, beyond), static_cast<Uint32>(i)};
         if (beyond)
             beyondAscii.push_back(kept[i]);
         else
             asciiKeys.push_back(key);
     }
     std::sort(asciiKeys.begin(), asciiKeys.end());
+}
+
+std::vector<ListedNames::NameKey>::const_iterator ListedNames::firstWithKey(Uint32 key) const
+{
+    const NameKey probe = {key, 0};
+    return std::lower_bound(asciiKeys.begin(), asciiKeys.end(), probe);
 }
 
 bool ListedNames::mayHold(const char* name, size_t length) const
@@ -170,8 +200,26 @@ bool ListedNames::mayHold(const char* name, size_t length) const
     const Uint32 key = foldedKey(name, length, beyond);
     if (beyond)
         return anyMayBeOtherCase(kept, name, length);
-    return std::binary_search(asciiKeys.begin(), asciiKeys.end(), key)
-        || anyMayBeOtherCase(beyondAscii, name, length);
+    const std::vector<NameKey>::const_iterator first = firstWithKey(key);
+    return (first != asciiKeys.end() && first->key == key) || anyMayBeOtherCase(beyondAscii, name, length);
+}
+
+bool ListedNames::holdsAsListed(const char* name, size_t length) const
+{
+    if (kept.size() <= fewNames) {
+        for (size_t i = 0; i < kept.size(); ++i) {
+            if (isListedAs(kept[i], name, length))
+                return true;
+        }
+        return false;
+    }
+    bool beyond;
+    const Uint32 key = foldedKey(name, length, beyond);
+    for (std::vector<NameKey>::const_iterator i = firstWithKey(key); i != asciiKeys.end() && i->key == key; ++i) {
+        if (isListedAs(kept[i->index], name, length))
+            return true;
+    }
+    return false;
 }
 
 bool mayBeShortName(const char* name, size_t length)
