@@ -109,11 +109,11 @@ bool iconExists(std::vector<char>& scratch, const std::string& prefix, const cha
 // The directory whose files have their icons tested, and what is known of it.
 struct IconDirectory {
     explicit IconDirectory(const std::string& prefix)
-        : prefix(prefix), prefixDot(notLookedFor), names(iconSuffix), searchable(notAsked)
+        : prefix(prefix), prefixDot(notLookedFor), names(iconSuffix), searchable(NotAsked)
     {
     }
 
-    enum Answer { notAsked, yes, no };
+    enum Answer { NotAsked, Yes, No };
 
     const std::string& prefix;
     size_t prefixDot;
@@ -125,9 +125,9 @@ struct IconDirectory {
 // icons' own lookups it checks the search permission of every directory on the path.
 bool isSearchable(IconDirectory& directory)
 {
-    if (directory.searchable == IconDirectory::notAsked)
-        directory.searchable = access(directory.prefix.c_str(), X_OK) == 0 ? IconDirectory::yes : IconDirectory::no;
-    return directory.searchable == IconDirectory::yes;
+    if (directory.searchable == IconDirectory::NotAsked)
+        directory.searchable = access(directory.prefix.c_str(), X_OK) == 0 ? IconDirectory::Yes : IconDirectory::No;
+    return directory.searchable == IconDirectory::Yes;
 }
 
 // The icon test of one file. An icon in the listed directory is not looked up when the
