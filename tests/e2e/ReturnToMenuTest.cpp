@@ -151,6 +151,23 @@ TEST(DefaultLaunch, AfterInstallingLeavingStartsTheClassicName)
     EXPECT_EQ(result.gp2xFile("gp2xmenu_classic"), Scenario::stockMenuScript());
 }
 
+namespace {
+
+// Booted: the first song, then the second one from the list the shell comes back to, then
+// L and R together to leave; every press used.
+RunResult bootAndLaunchTwoSongs(Scenario& scenario)
+{
+    scenario.visit({"press A", "press A"});
+    scenario.visit({"press DOWN", "press A"});
+    scenario.visit({"down L", "down R", "up L", "up R", "down L", "down R"});
+    scenario.boot();
+    RunResult result = scenario.run();
+    EXPECT_FALSE(result.inputUsedUp) << result.describe();
+    return result;
+}
+
+}  // namespace
+
 // The first program's output fills the memory file system (256 KB here; half the memory on the
 // console). The state file and the launch script are still written, so the second program is
 // started through the script and comes back, and so does the shell after it.
@@ -161,15 +178,9 @@ TEST(FullMemoryFileSystem, TheNextLaunchStillComesBack)
     scenario.installed();
     addMusic(scenario, recordingProgram(0, "yes 'chatty output' | head -c 409600\n"));
     scenario.shmSize("256k");
-    scenario.visit({"press A", "press A"});
-    scenario.visit({"press DOWN", "press A"});
-    scenario.visit({"down L", "down R", "up L", "up R", "down L", "down R"});
-    scenario.boot();
-
-    RunResult result = scenario.run();
+    RunResult result = bootAndLaunchTwoSongs(scenario);
 
     ASSERT_EQ(troubleIn(result), "") << result.describe();
-    EXPECT_FALSE(result.inputUsedUp) << result.describe();
     const std::size_t captured = result.visitShmFile(2, "stdout.txt").size();
     EXPECT_GT(captured, 200000u) << "the output did not fill the file system";
     EXPECT_LT(captured, 262144u);
@@ -214,15 +225,9 @@ TEST_P(PlantedAtAShellName, LaunchesComeBackAndThePlaceIsSaved)
         std::filesystem::create_directory_symlink("/mnt/sd/kept", planted);
     else
         writeFile(planted + "/inside/deeper", "planted\n");
-    scenario.visit({"press A", "press A"});
-    scenario.visit({"press DOWN", "press A"});
-    scenario.visit({"down L", "down R", "up L", "up R", "down L", "down R"});
-    scenario.boot();
-
-    RunResult result = scenario.run();
+    RunResult result = bootAndLaunchTwoSongs(scenario);
 
     ASSERT_EQ(troubleIn(result), "") << result.describe();
-    EXPECT_FALSE(result.inputUsedUp) << result.describe();
     EXPECT_EQ(launchedFiles(result), (std::vector<std::string>{"/mnt/sd/a.mod", "/mnt/sd/b.mod"}))
         << result.describe();
     EXPECT_EQ(result.visitShmFile(3, "state"), stateComment + "scheme Music\nindex  1\n");
