@@ -14,6 +14,15 @@ namespace {
 
 typedef std::vector<png_byte> Bytes;
 
+// Loaded byte by byte: a surface's rows need not be aligned for wider loads.
+template <typename Word>
+Uint32 loadWord(const Uint8* p)
+{
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
 Uint32 readPixel(const SDL_Surface* surface, int x, int y)
 {
     const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch
@@ -22,13 +31,13 @@ Uint32 readPixel(const SDL_Surface* surface, int x, int y)
     case 1:
         return *p;
     case 2:
-        return *reinterpret_cast<const Uint16*>(p);
+        return loadWord<Uint16>(p);
     case 3:
         if (SDL_BYTEORDER == SDL_BIG_ENDIAN)
             return (p[0] << 16) | (p[1] << 8) | p[2];
         return p[0] | (p[1] << 8) | (p[2] << 16);
     default:
-        return *reinterpret_cast<const Uint32*>(p);
+        return loadWord<Uint32>(p);
     }
 }
 
