@@ -4,8 +4,8 @@
 #include "catalogue/CardScan.h"
 #include "catalogue/DirectoryReader.h"
 #include "catalogue/PathFunctions.h"
+#include "config/FatalError.h"
 #include "config/ResourcePath.h"
-#include "core/FatalError.h"
 #include "core/Paths.h"
 #include "core/Startup.h"
 

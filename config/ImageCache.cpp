@@ -6,9 +6,9 @@
 
 #include <SDL/SDL_image.h>
 
+#include "config/FatalError.h"
 #include "config/RegularFile.h"
 #include "config/ResourcePath.h"
-#include "core/FatalError.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 
-#include "core/FatalError.h"
+#include "config/FatalError.h"
 #include "core/Launch.h"
 #include "core/Paths.h"
 #include "core/Shell.h"

@@ -1,7 +1,7 @@
 // The program's one exception: a heap-allocated message thrown by pointer,
 // caught only by the entry point.
-#ifndef VAXIL_CORE_FATALERROR_H
-#define VAXIL_CORE_FATALERROR_H
+#ifndef VAXIL_CONFIG_FATALERROR_H
+#define VAXIL_CONFIG_FATALERROR_H
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Raising the fatal error.
-#include "core/FatalError.h"
+#include "config/FatalError.h"
 
 void raiseFatalError(const std::string& message)
 {
