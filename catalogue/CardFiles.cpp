@@ -57,8 +57,7 @@ FileEntry CardFiles::operator[](size_t position) const
     const SortHead& head = headOf(position);
     FileEntry entry;
     entry.name.assign(file.name, file.nameLength);
-    entry.path.reserve(head.length + file.nameLength);
-    entry.path.append(head.text, head.length).append(file.name, file.nameLength);
+    appendPath(position, entry.path);
     entry.directory.assign(head.text, directoryLengths[file.head]);
     if (icons[position]) {
         const size_t stem = extensionStart(entry.path);
@@ -68,13 +67,19 @@ FileEntry CardFiles::operator[](size_t position) const
     return entry;
 }
 
-std::string CardFiles::path(size_t position) const
+void CardFiles::appendPath(size_t position, std::string& path) const
 {
     const SortItem& file = files[position];
     const SortHead& head = headOf(position);
+    path.reserve(path.size() + head.length + file.nameLength);
+    path.append(head.text, head.length).append(file.name, file.nameLength);
+}
+
+std::string CardFiles::path(size_t position) const
+{
     std::string path;
-    path.reserve(head.length + file.nameLength);
-    return path.append(head.text, head.length).append(file.name, file.nameLength);
+    appendPath(position, path);
+    return path;
 }
 
 bool CardFiles::nameEndsWith(size_t position, const std::string& suffix) const

@@ -58,6 +58,7 @@ private:
     CardFiles(const CardFiles&);
     CardFiles& operator=(const CardFiles&);
     const SortHead& headOf(size_t position) const;
+    void appendPath(size_t position, std::string& path) const;
 
     TextStore texts;
     std::vector<SortHead> directories;
