@@ -3,6 +3,8 @@ BUILD_PACKAGES := build-essential cmake pkg-config googletest libgtest-dev libsd
 	libsdl-image1.2-dev libsdl-gfx1.2-dev libpng-dev fonts-dejavu-core
 TEST_PACKAGES := $(BUILD_PACKAGES) psmisc util-linux strace valgrind time xvfb xdotool fusefat dosfstools
 JOBS ?= $(shell nproc)
+# The host build that demo, card and preview use.
+BUILD_DIR ?= build
 
 .PHONY: all deps test-deps build build-asan test demo clean
 
@@ -28,9 +30,8 @@ test: test-deps fuzz-deps
 
 # Only what the demo runs: the shell, the two stand-in libraries, the PNG converter and the schemes.
 demo: deps
-	@JOBS=$(JOBS) tools/quiet-build build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		vaxil console_input desktop_keys bmp2png vaxilschemes
-	@console/demo
+	$(call host_build,vaxil console_input desktop_keys bmp2png vaxilschemes)
+	@console/demo $(BUILD_DIR)
 
 # `make card DESTDIR=DIR`: the tree a user copies onto the card, DIR/vaxil.gpe with
 # DIR/vaxilschemes beside it (made, or updated keeping the owner's changes: tools/card-tree).
@@ -39,14 +40,14 @@ demo: deps
 # by the script beside it, FILE without .cmake and with -check, when there is one) and then
 # stripped; the schemes tree comes from the host build either way. BUILD_DIR is that host build.
 CONSOLE_TOOLCHAIN ?=
-BUILD_DIR ?= build
 CONSOLE_BUILD := build-console
 TOOLCHAIN_CHECK := $(patsubst %.cmake,%-check,$(CONSOLE_TOOLCHAIN))
 
-# Configures BUILD_DIR when it has never been, then builds the targets named.
+# Builds the targets named in BUILD_DIR, quietly; the build type is set only when BUILD_DIR
+# has never been configured, so a test's own build (build-asan) keeps its type.
 define host_build
-	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(1)
+	@JOBS=$(JOBS) tools/quiet-build $(BUILD_DIR) \
+		$(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DCMAKE_BUILD_TYPE=RelWithDebInfo) $(1)
 endef
 
 .PHONY: card
