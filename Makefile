@@ -1,7 +1,8 @@
 # The two commands a newcomer types: `make demo` and `make test`.
 BUILD_PACKAGES := build-essential cmake pkg-config googletest libgtest-dev libsdl1.2-dev libsdl-ttf2.0-dev \
 	libsdl-image1.2-dev libsdl-gfx1.2-dev libpng-dev fonts-dejavu-core
-TEST_PACKAGES := $(BUILD_PACKAGES) psmisc util-linux strace valgrind time xvfb xdotool fusefat dosfstools
+TEST_PACKAGES := $(BUILD_PACKAGES) psmisc util-linux strace valgrind time xvfb xdotool fusefat dosfstools \
+	busybox-static user-mode-linux
 JOBS ?= $(shell nproc)
 # The host build that demo, card and preview use.
 BUILD_DIR ?= build
