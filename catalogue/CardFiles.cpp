@@ -99,6 +99,40 @@ bool CardFiles::pathEndsWith(size_t position, const std::string& suffix) const
         && std::memcmp(file.name, suffix.data() + inHead, file.nameLength) == 0;
 }
 
+int CardFiles::compareWith(size_t position, const char* name, size_t nameLength,
+                           const std::string& path) const
+{
+    const SortItem& file = files[position];
+    const int byName = compareBytes(file.name, file.nameLength, name, nameLength);
+    if (byName != 0)
+        return byName;
+    const SortHead& head = headOf(position);
+    const size_t inHead = std::min(head.length, path.size());
+    const int byHead = std::memcmp(head.text, path.data(), inHead);
+    if (byHead != 0 || path.size() < head.length)
+        return byHead != 0 ? byHead : 1;
+    return compareBytes(file.name, file.nameLength, path.data() + head.length, path.size() - head.length);
+}
+
+// No path is built: each step compares the name first, and the path only among equal names.
+bool CardFiles::find(const std::string& path, size_t& position) const
+{
+    const std::string::size_type slash = path.rfind('/');
+    const char* name = path.data() + (slash == std::string::npos ? 0 : slash + 1);
+    const size_t nameLength = path.data() + path.size() - name;
+    size_t low = 0;
+    size_t high = files.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (compareWith(middle, name, nameLength, path) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    position = low;
+    return low < files.size() && compareWith(low, name, nameLength, path) == 0;
+}
+
 void CardFiles::add(const std::string& directory, const std::string& name, bool hasIcon)
 {
     const std::string prefix = directory + "/";

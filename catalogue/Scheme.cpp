@@ -24,10 +24,15 @@ std::string Scheme::displayName() const
     return name.empty() ? directoryName : name;
 }
 
+ListKind Scheme::listKind() const
+{
+    return listKindOf(definition.get("list"));
+}
+
 bool Scheme::resolveApplication(const CardFiles& cardFiles)
 {
     const std::string value = definition.get("application");
-    if (value.empty() || value == "*") {
+    if (value.empty() || value == "*" || listKind() != NoList) {
         applicationPath = "*";
         return true;
     }

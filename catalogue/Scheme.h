@@ -8,6 +8,7 @@
 #include <SDL/SDL.h>
 
 #include "catalogue/CardFiles.h"
+#include "catalogue/EntryList.h"
 #include "catalogue/FileEntry.h"
 #include "config/ColorMap.h"
 #include "config/ImageCache.h"
@@ -21,7 +22,10 @@ public:
 
     // "name", or the directory name when that is empty.
     std::string displayName() const;
+    // The kind of list the scheme shows instead of the card's files; NoList for none.
+    ListKind listKind() const;
     // Finds the application among the card files (first tail match); false when absent.
+    // A list scheme has none: it is "*".
     bool resolveApplication(const CardFiles& cardFiles);
     // Appends a copy of every card entry whose name ends with "extension".
     void filterFiles(const CardFiles& cardFiles, std::vector<FileEntry>& list) const;

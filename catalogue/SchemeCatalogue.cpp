@@ -1,6 +1,9 @@
 // The scheme catalogue: the schemes in listing order, the card's files and the shared resources.
 #include "catalogue/SchemeCatalogue.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "catalogue/CardScan.h"
 #include "catalogue/DirectoryReader.h"
 #include "catalogue/PathFunctions.h"
@@ -30,20 +33,45 @@ void closeFont(TTF_Font* font)
         TTF_CloseFont(font);
 }
 
+// A list entry that can be shown: where its file lies in the card list, and its scheme.
+struct ShownEntry {
+    size_t position;
+    Scheme* owner;
+    bool operator<(const ShownEntry& other) const
+    {
+        if (position != other.position)
+            return position < other.position;
+        return compareBytes(owner->directoryName, other.owner->directoryName) < 0;
+    }
+    bool operator==(const ShownEntry& other) const
+    {
+        return position == other.position && owner == other.owner;
+    }
+};
+
+const char* kindName(ListKind kind)
+{
+    return kind == RecentList ? "recent" : "favourites";
+}
+
 }
 
 SchemeCatalogue::SchemeCatalogue()
-    : menuFont(0), filesFont(0), popupFont(0), defaultColorsLoaded(false), cardRoot(cardDirectory)
+    : menuFont(0), filesFont(0), popupFont(0), defaultColorsLoaded(false), cardRoot(cardDirectory),
+      recent(RecentList), favourites(FavouritesList)
 {
     schemesDirectory = executableDirectory + "/" + "vaxilschemes";
     loadSchemes();
+    readLists();
 }
 
 SchemeCatalogue::SchemeCatalogue(const std::string& cardRoot)
-    : menuFont(0), filesFont(0), popupFont(0), defaultColorsLoaded(false), cardRoot(cardRoot)
+    : menuFont(0), filesFont(0), popupFont(0), defaultColorsLoaded(false), cardRoot(cardRoot),
+      recent(RecentList), favourites(FavouritesList)
 {
     schemesDirectory = executableDirectory + "/" + "vaxilschemes";
     loadSchemes();
+    readLists();
 }
 
 SchemeCatalogue::~SchemeCatalogue()
@@ -69,11 +97,35 @@ void SchemeCatalogue::loadSchemes()
         if (!fileExists(resourcePath(name, "scheme.txt")))
             continue;
         Scheme* scheme = new Scheme(name);
-        if (scheme->resolveApplication(getCardFiles()))
+        const bool accepted = scheme->resolveApplication(getCardFiles()) && acceptListScheme(scheme);
+        if (accepted)
             schemes.push_back(scheme);
         else
             delete scheme;
     }
+}
+
+bool SchemeCatalogue::acceptListScheme(Scheme* scheme)
+{
+    const ListKind kind = scheme->listKind();
+    if (kind == NoList)
+        return true;
+    EntryList& list = kind == RecentList ? recent : favourites;
+    if (list.scheme) {
+        std::printf("Skipping scheme %s: a second %s list.\n", scheme->directoryName.c_str(),
+                    kindName(kind));
+        return false;
+    }
+    list.scheme = scheme;
+    return true;
+}
+
+void SchemeCatalogue::readLists()
+{
+    if (recent.scheme)
+        recent.read();
+    if (favourites.scheme)
+        favourites.read();
 }
 
 CardFiles& SchemeCatalogue::getCardFiles()
@@ -90,6 +142,48 @@ Scheme* SchemeCatalogue::findScheme(const std::string& text)
             return schemes[i];
     }
     return 0;
+}
+
+Scheme* SchemeCatalogue::findSchemeByDirectory(const std::string& directory)
+{
+    for (size_t i = 0; i < schemes.size(); ++i) {
+        if (schemes[i]->directoryName == directory && schemes[i]->listKind() == NoList)
+            return schemes[i];
+    }
+    return 0;
+}
+
+EntryList* SchemeCatalogue::listShownBy(const Scheme* scheme)
+{
+    if (scheme && scheme == recent.scheme)
+        return &recent;
+    if (scheme && scheme == favourites.scheme)
+        return &favourites;
+    return 0;
+}
+
+// One binary search of the card list per entry.
+void SchemeCatalogue::listedFiles(const EntryList& list, std::vector<FileEntry>& files,
+                                  std::vector<Scheme*>& owners)
+{
+    const CardFiles& card = getCardFiles();
+    std::vector<ShownEntry> shown;
+    shown.reserve(list.entries.size());
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        ShownEntry entry;
+        entry.owner = findSchemeByDirectory(list.entries[i].schemeDirectory);
+        if (entry.owner && card.find(list.entries[i].path, entry.position))
+            shown.push_back(entry);
+    }
+    if (list.kind == FavouritesList) {
+        std::sort(shown.begin(), shown.end());
+        shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    }
+    files.reserve(files.size() + shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        files.push_back(card[shown[i].position]);
+        owners.push_back(shown[i].owner);
+    }
 }
 
 SDL_Surface* SchemeCatalogue::getDefaultImage(const std::string& name)

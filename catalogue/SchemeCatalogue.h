@@ -9,6 +9,7 @@
 #include <SDL/SDL_ttf.h>
 
 #include "catalogue/CardFiles.h"
+#include "catalogue/EntryList.h"
 #include "catalogue/Scheme.h"
 #include "config/ColorMap.h"
 #include "config/ImageCache.h"
@@ -25,6 +26,15 @@ public:
     CardFiles& getCardFiles();
     // The first scheme whose display name equals text, or null.
     Scheme* findScheme(const std::string& text);
+    // The scheme of that folder that lists card files (not a list scheme), or null.
+    Scheme* findSchemeByDirectory(const std::string& directory);
+    // The list that scheme shows, or null when it is no list scheme.
+    EntryList* listShownBy(const Scheme* scheme);
+    // The list's entries that can be shown: those whose file is on the card and whose
+    // scheme is in the catalogue, each with that scheme, in the list's order (favourites
+    // in card order). The files are the card's entries, no picture loaded.
+    void listedFiles(const EntryList& list, std::vector<FileEntry>& files,
+                     std::vector<Scheme*>& owners);
 
     SDL_Surface* getDefaultImage(const std::string& name);
     // Open the font on first use; raise the fatal error when it cannot be opened.
@@ -42,11 +52,17 @@ public:
     bool defaultColorsLoaded;
     CardFiles cardFiles;
     std::string cardRoot;
+    // Read when the catalogue is built; without a list scheme of its kind a list stays empty.
+    EntryList recent;
+    EntryList favourites;
 
 private:
     SchemeCatalogue(const SchemeCatalogue&);
     SchemeCatalogue& operator=(const SchemeCatalogue&);
     void loadSchemes();
+    // Takes a list scheme as its kind's; false for a second one of the kind.
+    bool acceptListScheme(Scheme* scheme);
+    void readLists();
 };
 
 #endif

@@ -54,14 +54,14 @@ std::FILE* ReplacementFile::stream()
     return file;
 }
 
-bool ReplacementFile::finish(mode_t mode, bool durable)
+bool ReplacementFile::finish(mode_t mode, bool durable, bool modeRequired)
 {
     if (!file)
         return false;
     bool ok = std::fflush(file) == 0 && !std::ferror(file);
     const int descriptor = fileno(file);
     ok = ok && (!durable || fsync(descriptor) == 0);
-    ok = ok && fchmod(descriptor, mode) == 0;
+    ok = ok && (fchmod(descriptor, mode) == 0 || !modeRequired);
     const int savedError = errno;
     const bool closed = std::fclose(file) == 0;
     file = 0;

@@ -21,8 +21,9 @@ public:
     // Where the content goes; null when the file could not be created.
     std::FILE* stream();
     // Flushes the content, syncs it to the device when durable, sets mode and
-    // closes the file; false when any of it failed.
-    bool finish(mode_t mode, bool durable);
+    // closes the file; false when any of it failed (the mode only when required:
+    // on FAT a mode change may fail or mean nothing).
+    bool finish(mode_t mode, bool durable, bool modeRequired = true);
     // Renames the file over the final path after a successful finish; false otherwise.
     bool commit();
 

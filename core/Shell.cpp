@@ -5,6 +5,7 @@
 
 #include "catalogue/SchemeCatalogue.h"
 #include "config/ResourcePath.h"
+#include "core/ListFile.h"
 #include "ui/FileBrowser.h"
 #include "ui/MainMenu.h"
 #include "ui/NoSchemesScreen.h"
@@ -54,16 +55,27 @@ void Shell::runScreens(int code, int savedIndex)
         else if (code == NextScheme)
             mainMenu->selectNext();
         Scheme* scheme = catalogue->findScheme(mainMenu->selectedSchemeName());
-        FileBrowser browser(catalogue, scheme);
+        FileBrowser browser(catalogue, scheme, writeEntryList);
         if (code == Resume)
             browser.setFocus(savedIndex);
         const BrowserResult result = browser.run();
         if (result.code == Launch) {
             std::printf("Selected %s\n", result.entry.path.c_str());
-            scheme->composeLaunch(result.entry);
-            writeState(mainMenu->selectedSchemeName(), browser.focus);
+            result.scheme->composeLaunch(result.entry);
+            const int index = recordStart(scheme, result.scheme, result.entry.path, browser.focus);
+            writeState(mainMenu->selectedSchemeName(), index);
             return;
         }
         code = result.code;
     }
+}
+
+int Shell::recordStart(const Scheme* shown, const Scheme* owner, const std::string& path, int focus)
+{
+    EntryList& recent = catalogue->recent;
+    if (!recent.scheme || !recent.putFirst(ListEntry(owner->directoryName, path)))
+        return focus;
+    // A list the card would not take is read back next time as it was.
+    const bool saved = writeEntryList(recent);
+    return saved && shown == recent.scheme ? 0 : focus;
 }

@@ -6,6 +6,7 @@
 
 class SchemeCatalogue;
 class MainMenu;
+class Scheme;
 
 class Shell {
 public:
@@ -27,6 +28,9 @@ public:
 private:
     // The screens from the restored place on; code is BackToMenu or Resume.
     void runScreens(int code, int savedIndex);
+    // Puts the started entry first in the recent list and saves it; the position that
+    // the shown list will have it at next time (first, in the recent list once saved).
+    int recordStart(const Scheme* shown, const Scheme* owner, const std::string& path, int focus);
 
     Shell(const Shell&);
     Shell& operator=(const Shell&);

@@ -6,6 +6,7 @@
 
 #include <SDL/SDL_gfxPrimitives.h>
 
+#include "catalogue/EntryList.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "config/ColorMap.h"
 #include "config/ImageCache.h"
@@ -22,7 +23,7 @@ using namespace BrowserLayout;
 const std::string::size_type longestName = 30;
 const std::string::size_type shortenedLength = 27;
 
-enum BrowserMenuId { SyncItem = 1, ReturnItem = 2 };
+enum BrowserMenuId { SyncItem = 1, ReturnItem = 2, FavouriteItem = 3 };
 
 int smaller(int a, int b)
 {
@@ -43,10 +44,14 @@ std::string shownName(const std::string& name)
 
 }  // namespace
 
-FileBrowser::FileBrowser(SchemeCatalogue* catalogue, Scheme* scheme)
-    : catalogue(catalogue), scheme(scheme), focus(0), scrollOffset(0)
+FileBrowser::FileBrowser(SchemeCatalogue* catalogue, Scheme* scheme, ListWriter writeList)
+    : catalogue(catalogue), scheme(scheme), focus(0), scrollOffset(0),
+      list(catalogue->listShownBy(scheme)), writeList(writeList)
 {
-    scheme->filterFiles(catalogue->getCardFiles(), files);
+    if (list)
+        catalogue->listedFiles(*list, files, owners);
+    else
+        scheme->filterFiles(catalogue->getCardFiles(), files);
     // The pictures of these copies are this browser's own, loaded as rows show.
     for (std::vector<FileEntry>::size_type i = 0; i < files.size(); ++i)
         files[i].icon = 0;
@@ -145,9 +150,19 @@ FileEntry FileBrowser::entryAt(int index) const
     return files[index];
 }
 
-SDL_Surface* FileBrowser::schemeImage(const std::string& name)
+Scheme* FileBrowser::ownerOf(int index) const
 {
-    SDL_Surface* image = scheme->getImage(name);
+    return list ? owners[index] : scheme;
+}
+
+ListEntry FileBrowser::listEntryAt(int index) const
+{
+    return ListEntry(ownerOf(index)->directoryName, files[index].path);
+}
+
+SDL_Surface* FileBrowser::schemeImage(Scheme* owner, const std::string& name)
+{
+    SDL_Surface* image = owner->getImage(name);
     if (!image)
         image = catalogue->getDefaultImage("default" + name);
     return image;
@@ -155,15 +170,15 @@ SDL_Surface* FileBrowser::schemeImage(const std::string& name)
 
 void FileBrowser::draw(SDL_Surface* screen)
 {
-    SDL_Surface* background = schemeImage("background.png");
+    SDL_Surface* background = schemeImage(scheme, "background.png");
     if (background)
         blitAt(background, screen, 0, 0);
     else
         boxColor(screen, 0, 0, 320, 240, scheme->getColors().get("background_color", 0x000000FF));
 
-    SDL_Surface* fileIcon = schemeImage("fileicon.png");
-    SDL_Surface* upArrow = schemeImage("uparrow.png");
-    SDL_Surface* downArrow = schemeImage("downarrow.png");
+    SDL_Surface* fileIcon = list ? 0 : schemeImage(scheme, "fileicon.png");
+    SDL_Surface* upArrow = schemeImage(scheme, "uparrow.png");
+    SDL_Surface* downArrow = schemeImage(scheme, "downarrow.png");
 
     SDL_Rect listArea = { listLeft, listTop, listWidth, listHeight };
     SDL_SetClipRect(screen, &listArea);
@@ -183,7 +198,7 @@ void FileBrowser::drawRow(SDL_Surface* screen, int index, SDL_Surface* fileIcon)
 {
     FileEntry& entry = files[index];
     int y = listTop + rowHeight * index - scrollOffset;
-    SDL_Surface* icon = fileIcon;
+    SDL_Surface* icon = list ? schemeImage(owners[index], "fileicon.png") : fileIcon;
     if (!entry.iconPath.empty()) {
         if (!entry.icon)
             entry.icon = loadImage(entry.iconPath);
@@ -242,6 +257,7 @@ bool FileBrowser::actOnButtons(Uint32 pressed, BrowserResult& result)
             showMessagePopup(font, catalogue->getDefaultColors(), "Starting...");
             result.code = Launch;
             result.entry = entryAt(focus);
+            result.scheme = ownerOf(focus);
             return true;
         }
     }
@@ -278,7 +294,13 @@ bool FileBrowser::showBrowserMenu()
     PopupMenu menu(font, catalogue->getDefaultColors());
     menu.addItem("SYNC", SyncItem);
     menu.addItem("RETURN TO MAIN MENU", ReturnItem);
+    if (catalogue->favourites.scheme && focusInList()) {
+        const bool favourite = catalogue->favourites.contains(listEntryAt(focus));
+        menu.addItem(favourite ? "REMOVE FROM FAVOURITES" : "ADD TO FAVOURITES", FavouriteItem);
+    }
     int chosen = menu.run();
+    if (chosen == FavouriteItem)
+        toggleFavourite();
     if (chosen == SyncItem) {
         sync();
         showMessagePopup(font, catalogue->getDefaultColors(), "Buffers have been flushed to disk.");
@@ -287,4 +309,30 @@ bool FileBrowser::showBrowserMenu()
         forgetButtons(waitButtons(AnyButton));
     }
     return chosen == ReturnItem;
+}
+
+void FileBrowser::toggleFavourite()
+{
+    EntryList& favourites = catalogue->favourites;
+    const std::vector<ListEntry> before(favourites.entries);
+    favourites.toggle(listEntryAt(focus));
+    if (!writeList || !writeList(favourites)) {
+        favourites.entries = before;
+        TTF_Font* font = catalogue->getPopupFont();
+        showMessagePopup(font, catalogue->getDefaultColors(), "Favourites could not be saved!");
+        forgetButtons(waitButtons(AnyButton));
+        return;
+    }
+    if (list == &favourites)
+        removeRow(focus);
+}
+
+// The focus stays at the same position, or on the last entry when that was removed.
+void FileBrowser::removeRow(int index)
+{
+    if (files[index].icon)
+        SDL_FreeSurface(files[index].icon);
+    files.erase(files.begin() + index);
+    owners.erase(owners.begin() + index);
+    setFocus(larger(0, smaller(focus, fileCount() - 1)));
 }

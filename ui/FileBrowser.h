@@ -9,21 +9,29 @@
 
 #include "catalogue/FileEntry.h"
 
+class EntryList;
 class SchemeCatalogue;
 class Scheme;
+struct ListEntry;
+
+// Saves a changed list on the card; true when it is there. Handed in by the shell.
+typedef bool (*ListWriter)(const EntryList& list);
 
 // The screens' answers to the main loop; 3 is not assigned.
 enum OutcomeCode { BackToMenu = 0, PreviousScheme = 1, NextScheme = 2, Launch = 4, Resume = 5 };
 
 struct BrowserResult {
-    BrowserResult() : code(BackToMenu) {}
+    BrowserResult() : code(BackToMenu), scheme(0) {}
     int code;
     FileEntry entry;  // the chosen entry for Launch; empty otherwise
+    Scheme* scheme;   // for Launch, the scheme that starts it: the entry's own in a list
 };
 
 class FileBrowser {
 public:
-    FileBrowser(SchemeCatalogue* catalogue, Scheme* scheme);
+    // A list scheme shows its list's entries; writeList saves the favourites, which
+    // cannot be changed without it.
+    FileBrowser(SchemeCatalogue* catalogue, Scheme* scheme, ListWriter writeList = 0);
     // Frees the pictures this browser loaded into its own entries.
     ~FileBrowser();
 
@@ -41,6 +49,9 @@ public:
     std::vector<FileEntry> files;
     int focus;
     int scrollOffset;
+    EntryList* list;              // the list shown, or null for the card's files
+    std::vector<Scheme*> owners;  // in a list, each entry's own scheme
+    ListWriter writeList;
 
 private:
     int fileCount() const;
@@ -58,8 +69,15 @@ private:
     // UP, DOWN, LEFT and RIGHT, in this order.
     void moveByButtons(Uint32 pressed);
     // The scheme's image, else the shared one named "default" + name.
-    SDL_Surface* schemeImage(const std::string& name);
+    SDL_Surface* schemeImage(Scheme* owner, const std::string& name);
+    // The scheme that starts the entry at index, and whose file icon it has.
+    Scheme* ownerOf(int index) const;
+    ListEntry listEntryAt(int index) const;
     void drawRow(SDL_Surface* screen, int index, SDL_Surface* fileIcon);
+    // Adds the focused entry to the favourites or removes it, and saves them; they stay
+    // as they were, with a notice, when they cannot be saved.
+    void toggleFavourite();
+    void removeRow(int index);
     bool actOnButtons(Uint32 pressed, BrowserResult& result);
 
     FileBrowser(const FileBrowser&);
