@@ -137,6 +137,13 @@ void Scenario::cardProgram(const std::string& path, const CardProgram& behaviour
     cardFile(path, script, 0755);
 }
 
+void Scenario::cardReadOnly() { readOnlyCard = true; }
+
+std::string Scenario::cardPath(const std::string& path) const
+{
+    return cardDirectory() + "/" + path;
+}
+
 void Scenario::scheme(const std::string& schemeDirectory, const std::string& schemeText)
 {
     schemeFile(schemeDirectory, "scheme.txt", schemeText);
@@ -253,6 +260,8 @@ std::vector<std::string> Scenario::runnerArguments(int timeoutSeconds, const std
         "--card", cardDirectory(), "--gp2x", directory + "/gp2x"};
     if (withSchemes)
         arguments.insert(arguments.end(), {"--schemes", schemesDirectory()});
+    if (readOnlyCard)
+        arguments.push_back("--card-read-only");
     arguments.insert(arguments.end(), {
         "--buttons", directory + "/buttons", "--shell-dir", shellDirectory(), "--preload", preload,
         "--menu-returns", std::to_string(menuReturns), "--menu-status", std::to_string(menuStatus),

@@ -74,6 +74,10 @@ public:
     void cardFile(const std::string& path, const std::string& contents, mode_t mode = 0644);
     void cardLink(const std::string& path, const std::string& target);
     void cardProgram(const std::string& path, const CardProgram& behaviour = CardProgram());
+    // The card is read-only once the shell is on it (as a card with its lock switch set).
+    void cardReadOnly();
+    // A card path as this machine sees it, for reading what the run left on the card.
+    std::string cardPath(const std::string& path) const;
     // A scheme directory in vaxilschemes with its scheme.txt, and other files in it.
     void scheme(const std::string& directory, const std::string& schemeText);
     void schemeFile(const std::string& directory, const std::string& file,
@@ -136,6 +140,7 @@ private:
     bool shmSeeded = false;
     bool shmBlocked = false;
     bool withSchemes = true;
+    bool readOnlyCard = false;
     std::string shmSizeOption;
     int boots = 0;
 };
