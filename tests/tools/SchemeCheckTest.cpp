@@ -136,6 +136,14 @@ const MistakeCase mistakeCases[] = {
     {"an application named by its path on the PC",
      [](SchemeTree& tree) { tree.addScheme("gba", "application " + tree.card + "/emus/gpsp/gpsp.gpe\n"); },
      "  hint: the shell sees the card as /mnt/sd: write \"/mnt/sd/emus/gpsp/gpsp.gpe\""},
+    {"an unknown kind of list",
+     [](SchemeTree& tree) { tree.addScheme("recent", "list recnt\n"); },
+     "  problem: list: \"recnt\" is no kind of list: did you mean recent? The scheme lists the card's files "
+     "like any other."},
+    {"an application in a list scheme",
+     [](SchemeTree& tree) { tree.addScheme("recent", "list recent\napplication gpsp.gpe\n"); },
+     "  problem: scheme.txt: application has no effect in a list scheme: each entry starts as its own scheme "
+     "starts it"},
     {"a directory without scheme.txt",
      [](SchemeTree& tree) { tree.writeFile("vaxilschemes/notes/readme.txt", ""); },
      "  problem: it holds no scheme.txt, so the shell does not take it for a scheme"},
@@ -255,4 +263,25 @@ TEST_F(SchemeCheckTest, TheMainMenuBackgroundWithAlphaGetsAHintOnly)
     expectLine(report, "  hint: background.png has an alpha channel: the main menu blends it pixel by pixel after "
                        "every button press: save it opaque, without alpha, to make that quicker");
     EXPECT_EQ(0, report.problems) << report.text;
+}
+
+// Which list a list scheme shows; a second one of a kind is left out, whichever comes first.
+TEST_F(SchemeCheckTest, ListSchemesSayWhichListAndASecondOneIsLeftOut)
+{
+    tree.addScheme("favs", "name Favs\nlist favorites\n");
+    tree.writeFile("vaxilschemes/favs/entries.txt", "games\t/mnt/sd/a.gpe\nend\n");
+    tree.addScheme("recent", "list recent\n");
+    tree.addScheme("again", "list recent\n");
+    const CheckReport report = checkSchemes(tree.schemes, tree.card);
+    expectConsistentCount(report);
+    expectLine(report, "  list: favourites: the files added with START in any file browser; 1 entry in entries.txt");
+    expectLine(report, "  fileicon.png: not used: each entry has the icon of its own scheme");
+    const bool recentFirst = hasLine(report, "Scheme \"recent\" (directory recent): shown");
+    const std::string first = recentFirst ? "recent" : "again";
+    const std::string second = recentFirst ? "again" : "recent";
+    expectLine(report, "Scheme \"" + first + "\" (directory " + first + "): shown");
+    expectLine(report, "  list: recent: the files started last, newest first (at most 30); 0 entries in entries.txt");
+    expectLine(report, "Scheme \"" + second + "\" (directory " + second + "): not shown");
+    expectLine(report, "  problem: a second recent list: the shell leaves it out and shows the one in directory " + first);
+    EXPECT_EQ(2, report.problems) << report.text;  // the second list and the player's application
 }

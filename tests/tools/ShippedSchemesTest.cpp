@@ -37,6 +37,10 @@ TEST(ShippedSchemes, ImagesHaveTheirScreenSizes)
         {"games/menuicon.png", 64, 64},
         {"videos/menuicon.png", 64, 64},
         {"music/menuicon.png", 64, 64},
+        {"recent/menuicon.png", 64, 64},
+        {"favourites/menuicon.png", 64, 64},
+        {"recent/background.png", 320, 240},
+        {"favourites/background.png", 320, 240},
     };
     for (const auto& expected : images) {
         SDL_Surface* image = IMG_Load((shippedTree + "/" + expected.image).c_str());
@@ -76,7 +80,8 @@ TEST(ShippedSchemes, EverySchemeShowsWithNoFallbackToAPlainColour)
     const CheckReport report = checkSchemes(shippedTree, card.card);
     EXPECT_EQ(0, report.problems) << report.text;
     for (const char* scheme : {"\"Games\" (directory games)", "\"Videos\" (directory videos)",
-                               "\"Music\" (directory music)"})
+                               "\"Music\" (directory music)", "\"Recent\" (directory recent)",
+                               "\"Favourites\" (directory favourites)"})
         EXPECT_NE(std::string::npos, report.text.find(std::string("Scheme ") + scheme + ": shown\n"))
             << scheme << "\n" << report.text;
     EXPECT_EQ(std::string::npos, report.text.find(": none:")) << report.text;

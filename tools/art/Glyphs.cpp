@@ -1,6 +1,8 @@
 // Glyph geometry, in fractions of the glyph's square so any size draws alike.
 #include "tools/art/Glyphs.h"
 
+#include <cmath>
+
 #include <SDL/SDL_gfxPrimitives.h>
 
 namespace {
@@ -77,6 +79,33 @@ void drawNotes(SDL_Surface* surface, int x, int y, int size, Uint32 ink, Uint32)
     const Sint16 beamX[4] = {q.px(0.37), q.px(0.83), q.px(0.83), q.px(0.37)};
     const Sint16 beamY[4] = {q.py(0.20), q.py(0.10), q.py(0.20), q.py(0.30)};
     filledPolygonColor(surface, beamX, beamY, 4, ink);
+}
+
+void drawClock(SDL_Surface* surface, int x, int y, int size, Uint32 ink, Uint32 cut)
+{
+    const Square q = {x, y, size};
+    disc(surface, q, 0.50, 0.50, 0.42, ink);
+    disc(surface, q, 0.50, 0.50, 0.33, cut);
+    disc(surface, q, 0.50, 0.50, 0.29, ink);
+    box(surface, q, 0.465, 0.27, 0.535, 0.535, cut);
+    box(surface, q, 0.465, 0.465, 0.70, 0.535, cut);
+    disc(surface, q, 0.50, 0.50, 0.06, cut);
+}
+
+// Five points on a circle of radius 0.46, the inner corners on one of 0.19.
+void drawStar(SDL_Surface* surface, int x, int y, int size, Uint32 ink, Uint32 cut)
+{
+    const Square q = {x, y, size};
+    Sint16 cornerX[10];
+    Sint16 cornerY[10];
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 ? 0.19 : 0.46;
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        cornerX[i] = q.px(0.50 + radius * std::cos(angle));
+        cornerY[i] = q.py(0.53 + radius * std::sin(angle));
+    }
+    filledPolygonColor(surface, cornerX, cornerY, 10, ink);
+    disc(surface, q, 0.50, 0.53, 0.07, cut);
 }
 
 void drawDocument(SDL_Surface* surface, int x, int y, int size, Uint32 ink, Uint32 cut)

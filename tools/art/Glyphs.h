@@ -7,6 +7,8 @@
 void drawGamepad(SDL_Surface* surface, int x, int y, int size, Uint32 ink, Uint32 cut);
 void drawFilmFrame(SDL_Surface* surface, int x, int y, int size, Uint32 ink, Uint32 cut);
 void drawNotes(SDL_Surface* surface, int x, int y, int size, Uint32 ink, Uint32 cut);
+void drawClock(SDL_Surface* surface, int x, int y, int size, Uint32 ink, Uint32 cut);
+void drawStar(SDL_Surface* surface, int x, int y, int size, Uint32 ink, Uint32 cut);
 void drawDocument(SDL_Surface* surface, int x, int y, int size, Uint32 ink, Uint32 cut);
 void drawUpArrow(SDL_Surface* surface, int x, int y, int size, Uint32 ink, Uint32 cut);
 void drawDownArrow(SDL_Surface* surface, int x, int y, int size, Uint32 ink, Uint32 cut);

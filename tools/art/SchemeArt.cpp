@@ -25,12 +25,15 @@ struct SchemeLook {
     const char* title;
     Uint32 accent;
     Shape glyph;
+    bool list;  // its entries have their own schemes' file icons: it needs none
 };
 
 const SchemeLook sampleSchemes[] = {
-    {"games", "GAMES", 0xE8643CFF, drawGamepad},
-    {"videos", "VIDEOS", 0x9A6CE8FF, drawFilmFrame},
-    {"music", "MUSIC", 0x3CBF7AFF, drawNotes},
+    {"games", "GAMES", 0xE8643CFF, drawGamepad, false},
+    {"videos", "VIDEOS", 0x9A6CE8FF, drawFilmFrame, false},
+    {"music", "MUSIC", 0x3CBF7AFF, drawNotes, false},
+    {"recent", "RECENT", 0x3CA8E8FF, drawClock, true},
+    {"favourites", "FAVOURITES", 0xF0A830FF, drawStar, true},
 };
 
 SDL_Surface* menuBackground()
@@ -113,8 +116,9 @@ bool drawSharedArt(const std::string& shared)
 bool drawSampleArt(const std::string& directory, const SchemeLook& look)
 {
     bool ok = save(menuIcon(look), directory, "menuicon.png", PngChannels::Rgba);
-    ok = save(smoothShape(look.glyph, 32, 32, look.accent, darkInk), directory, "fileicon.png",
-              PngChannels::Rgba) && ok;
+    if (!look.list)
+        ok = save(smoothShape(look.glyph, 32, 32, look.accent, darkInk), directory, "fileicon.png",
+                  PngChannels::Rgba) && ok;
     ok = save(browserBackground(look.title, look.accent, look.glyph, darkInk), directory,
               "background.png", PngChannels::Rgb) && ok;
     return ok;

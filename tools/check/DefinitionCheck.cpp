@@ -19,6 +19,7 @@ const SchemeKey schemeKeys[] = {
     {"application", "the chosen file itself is started"},
     {"arguments", "the program gets the chosen file's path alone"},
     {"extension", "the scheme lists every file on the card"},
+    {"list", "the scheme lists the card's files"},
 };
 
 std::vector<std::string> knownKeys()
@@ -48,7 +49,7 @@ void reportUnknownSchemeKeys(ReportWriter& report, const StringMap& definition)
         std::string text = "scheme.txt: " + quoted(entry.first) + " is not a key the shell reads";
         const std::string meant = nearestName(entry.first, known);
         if (meant.empty())
-            text += " (it reads name, application, arguments and extension)";
+            text += " (it reads name, application, arguments, extension and list)";
         else
             text += didYouMean(entry.first, meant);
         if (!meant.empty() && !definition.entries.count(meant))

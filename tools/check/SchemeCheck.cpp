@@ -19,6 +19,7 @@
 #include "tools/check/CardCheck.h"
 #include "tools/check/ColourCheck.h"
 #include "tools/check/DefinitionCheck.h"
+#include "tools/check/ListCheck.h"
 #include "tools/check/ReportWriter.h"
 
 namespace {
@@ -134,6 +135,7 @@ private:
     void reportFonts();
     void reportSharedImage(const ImageUse& use);
     void reportSchemeDetails(Scheme& scheme, bool shown);
+    void reportListImages(Scheme& scheme);
     void reportMenuIcon(Scheme& scheme);
     void reportBrowserImage(Scheme& scheme, const ImageUse& use);
     Scheme* shownScheme(const std::string& directory) const;
@@ -211,8 +213,9 @@ void TreeCheck::reportDirectory(const std::string& name)
         return;
     }
     Scheme dropped(name);
+    const bool secondList = dropped.listKind() != NoList;
     report.heading("Scheme " + quoted(dropped.displayName()) + " (directory " + name + "): "
-                   + (card.given() ? "not shown" : "shown if its application is on the card"));
+                   + (card.given() || secondList ? "not shown" : "shown if its application is on the card"));
     reportSchemeDetails(dropped, false);
 }
 
@@ -223,6 +226,11 @@ void TreeCheck::reportSchemeDetails(Scheme& scheme, bool shown)
     if (shown && namesake != &scheme)
         report.problem("directory " + namesake->directoryName + " shows the same name first: "
                        "choosing this scheme opens that one");
+    const bool list = hasListKey(scheme) && reportList(report, scheme, catalogue);
+    if (list || scheme.listKind() != NoList) {
+        reportListImages(scheme);
+        return;
+    }
     if (shown)
         card.reportApplication(report, scheme);
     else
@@ -235,6 +243,19 @@ void TreeCheck::reportSchemeDetails(Scheme& scheme, bool shown)
     reportMenuIcon(scheme);
     for (const ImageUse& use : browserImages)
         reportBrowserImage(scheme, use);
+    reportSchemeColours(report, scheme);
+}
+
+// Each entry of a list has its own scheme's file icon: the list's own is never drawn.
+void TreeCheck::reportListImages(Scheme& scheme)
+{
+    reportMenuIcon(scheme);
+    for (const ImageUse& use : browserImages) {
+        if (std::string(use.file) == "fileicon.png")
+            report.line("fileicon.png: not used: each entry has the icon of its own scheme");
+        else
+            reportBrowserImage(scheme, use);
+    }
     reportSchemeColours(report, scheme);
 }
 
