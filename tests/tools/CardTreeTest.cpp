@@ -177,3 +177,22 @@ TEST_F(CardTreeTest, TreeWithoutARecordCountsEveryDifferenceAsTheOwners)
     EXPECT_TRUE(says(update, "  0 shipped files replaced, 1 added, 2 already up to date.\n")) << update.output;
     EXPECT_TRUE(schemeFileExists(".shipped-files")) << "the updated tree has no record";
 }
+
+// The lists the shell keeps in a list scheme's folder are the owner's: an update neither
+// replaces nor removes nor mentions them, even when a shipped tree holds some.
+TEST_F(CardTreeTest, TheOwnersListsAreLeftAloneAndUnmentioned)
+{
+    ship("old", {{"recent/scheme.txt", "recent 1\n"}});
+    ship("new", {{"recent/scheme.txt", "recent 2\n"}, {"recent/entries.txt", "shipped list\n"}});
+    ASSERT_EQ(0, cardTree("old").status);
+    EXPECT_FALSE(schemeFileExists("recent/entries.txt"));
+    writeFile(schemes + "/recent/entries.txt", "games\t/mnt/sd/a.gpe\nend\n");
+    writeFile(schemes + "/recent/entries.txt.new", "games\t/mnt/sd/b.gpe\nend\n");
+    const CommandRun update = cardTree("new");
+    ASSERT_EQ(0, update.status) << update.output;
+    EXPECT_EQ("recent 2\n", schemeFile("recent/scheme.txt"));
+    EXPECT_EQ("games\t/mnt/sd/a.gpe\nend\n", schemeFile("recent/entries.txt"));
+    EXPECT_EQ("games\t/mnt/sd/b.gpe\nend\n", schemeFile("recent/entries.txt.new"));
+    EXPECT_FALSE(says(update, "entries.txt")) << update.output;
+    EXPECT_EQ(std::string::npos, schemeFile(".shipped-files").find("entries.txt"));
+}
