@@ -29,8 +29,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 const char* const demoScript = VAXIL_SOURCE_DIR "/console/demo";
-const std::vector<std::string> screens = {"main-menu", "system-menu", "file-browser",
-                                          "browser-menu", "failure-notice", "text-view"};
+const std::vector<std::string> screens = {"main-menu", "system-menu", "file-browser", "browser-menu",
+                                          "failure-notice", "text-view", "recent-list", "favourites-list"};
 
 std::string freshDirectory(const std::string& name)
 {
@@ -105,10 +105,12 @@ TEST(Demo, HeadlessTourShowsEveryScreenDrawnWithTheShippedImages)
     }
     std::string shellOutput = readFile(out + "/console/stdout");
     EXPECT_EQ(imagesMissingForGood(shellOutput), std::vector<std::string>{});
-    for (const char* scheme : {"games", "music", "videos"})
+    for (const char* scheme : {"games", "music", "videos", "recent", "favourites"})
         EXPECT_NE(shellOutput.find(std::string("vaxilschemes/") + scheme + "/menuicon.png... ok.\n"),
                   std::string::npos) << scheme << " is not in the main menu";
     EXPECT_NE(said.find("Cave Quest: giving up (exit status 3)\n"), std::string::npos) << said;
+    EXPECT_NE(shellOutput.find("vaxilschemes/favourites/entries.txt...ok.\n"), std::string::npos) << shellOutput;
+    EXPECT_NE(shellOutput.find("vaxilschemes/recent/entries.txt...ok.\n"), std::string::npos) << shellOutput;
     expectNoSanitizerReport(out);
 }
 

@@ -47,6 +47,9 @@ TEST(Preview, HeadlessTourShowsTheAuthorsSchemeOnTheAuthorsCard)
     tree.writeFile("card/roms/Moon Base.rom", "moon\n");
     tree.writeFile("card/roms/Sea Fort.rom", "sea\n");
     tree.writeFile("card/notes.txt", "not listed\n");
+    // A recent list as the console shows it: its one entry with the icon of its own scheme.
+    tree.writeFile("author/recent/scheme.txt", "name Recent\nlist recent\n");
+    tree.writeFile("author/recent/entries.txt", "retro\t/mnt/sd/roms/Sea Fort.rom\nend\n");
     const std::string out = std::string(VAXIL_BINARY_DIR) + "/preview";
 
     const CommandRun run = runCommand("cd " + shellQuoted(VAXIL_SOURCE_DIR) +
@@ -68,4 +71,6 @@ TEST(Preview, HeadlessTourShowsTheAuthorsSchemeOnTheAuthorsCard)
     EXPECT_GE(pixelsOfColour(out + "/screenshots/file-browser-retro.png", 0x00FF0000), 2 * 32 * 32);
     EXPECT_LT(pixelsOfColour(out + "/screenshots/file-browser-retro.png", 0x00FF0000), 3 * 32 * 32)
         << "a file that the extension leaves out is listed";
+    EXPECT_GE(pixelsOfColour(out + "/screenshots/file-browser-recent.png", 0x00FF0000), 32 * 32);
+    EXPECT_LT(pixelsOfColour(out + "/screenshots/file-browser-recent.png", 0x00FF0000), 2 * 32 * 32);
 }
