@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "catalogue/CardScan.h"
+#include "catalogue/DirectoryReader.h"
 #include "catalogue/PathFunctions.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "core/Startup.h"
@@ -117,6 +118,53 @@ std::string directoryPath(const std::string& card, unsigned int index)
     return path;
 }
 
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file) {
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+    }
+}
+
+// The list file of count entries of the "all" scheme, the files of the card spread over
+// it, as the shell writes it: the recent list as started, favourites in card order.
+std::string listText(ListKind kind, const std::vector<std::string>& paths, size_t count)
+{
+    EntryList list(kind);
+    for (size_t i = 0; i < count; ++i) {
+        const ListEntry entry("all", paths[(i * 7919) % paths.size()]);
+        if (kind == RecentList)
+            list.append(entry);
+        else
+            list.toggle(entry);
+    }
+    return list.fileText();
+}
+
+// Beside the card, a schemes tree with a recent list of 30 entries and favourites of 500.
+void writeLists(const std::string& card, const std::vector<std::string>& places)
+{
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < places.size(); ++i) {
+        DirectoryReader reader(places[i], "");
+        std::string name;
+        while (reader.next(name)) {
+            if (name != "." && name != ".." && !isDirectory(reader.entryPath(name)))
+                paths.push_back(reader.entryPath(name));
+        }
+    }
+    const std::string tree = card + ".lists/vaxilschemes";
+    makeDirectories(tree + "/all");
+    touch(tree + "/all/scheme.txt");
+    makeDirectories(tree + "/recent");
+    writeFile(tree + "/recent/scheme.txt", "list recent\n");
+    writeFile(tree + "/recent/entries.txt", listText(RecentList, paths, 30));
+    makeDirectories(tree + "/favourites");
+    writeFile(tree + "/favourites/scheme.txt", "list favourites\n");
+    writeFile(tree + "/favourites/entries.txt", listText(FavouritesList, paths, 500));
+}
+
 // Files files spread over the directories; one in ten has an icon beside it,
 // counted among the files.
 int generate(const std::string& card, unsigned int files, unsigned int directories)
@@ -141,13 +189,15 @@ int generate(const std::string& card, unsigned int files, unsigned int directori
     const std::string schemes = card + ".exe/vaxilschemes/all";
     makeDirectories(schemes);
     touch(schemes + "/scheme.txt");
+    writeLists(card, places);
     return 0;
 }
 
 // walk: the card walk with its icon tests, in walk order; catalogue: the catalogue
 // built over the card, which walks and sorts it; lookups: the catalogue and then one
-// access() per file for its icon, as a walk that looks every icon up does; none:
-// neither, for the baseline.
+// access() per file for its icon, as a walk that looks every icon up does; lists: the
+// catalogue of a tree with a recent list and favourites, which it reads, and the entries
+// of both that the card holds; none: neither, for the baseline.
 int run(const std::string& mode, const std::string& card)
 {
     size_t count = 0;
@@ -159,6 +209,14 @@ int run(const std::string& mode, const std::string& card)
         executableDirectory = card + ".exe";
         SchemeCatalogue catalogue(card);
         count = catalogue.getCardFiles().size();
+    } else if (mode == "lists") {
+        executableDirectory = card + ".lists";
+        SchemeCatalogue catalogue(card);
+        std::vector<FileEntry> files;
+        std::vector<Scheme*> owners;
+        catalogue.listedFiles(catalogue.recent, files, owners);
+        catalogue.listedFiles(catalogue.favourites, files, owners);
+        count = files.size();
     } else if (mode == "lookups") {
         executableDirectory = card + ".exe";
         SchemeCatalogue catalogue(card);
@@ -176,7 +234,7 @@ int run(const std::string& mode, const std::string& card)
 int main(int argc, char** argv)
 {
     const std::string usage = "usage: catalogue_bench generate CARD FILES DIRECTORIES\n"
-                              "       catalogue_bench none|walk|catalogue|lookups CARD\n";
+                              "       catalogue_bench none|walk|catalogue|lookups|lists CARD\n";
     if (argc == 5 && std::string(argv[1]) == "generate")
         return generate(argv[2], std::strtoul(argv[3], 0, 10), std::strtoul(argv[4], 0, 10));
     if (argc == 3)

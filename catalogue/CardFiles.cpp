@@ -99,38 +99,67 @@ bool CardFiles::pathEndsWith(size_t position, const std::string& suffix) const
         && std::memcmp(file.name, suffix.data() + inHead, file.nameLength) == 0;
 }
 
-int CardFiles::compareWith(size_t position, const char* name, size_t nameLength,
-                           const std::string& path) const
+namespace {
+
+// The byte order of two names whose first `common` bytes are known to be equal; common
+// becomes the length of their common beginning.
+int compareNamesFrom(const char* a, size_t aLength, const char* b, size_t bLength, size_t& common)
 {
-    const SortItem& file = files[position];
-    const int byName = compareBytes(file.name, file.nameLength, name, nameLength);
-    if (byName != 0)
-        return byName;
-    const SortHead& head = headOf(position);
-    const size_t inHead = std::min(head.length, path.size());
-    const int byHead = std::memcmp(head.text, path.data(), inHead);
-    if (byHead != 0 || path.size() < head.length)
-        return byHead != 0 ? byHead : 1;
-    return compareBytes(file.name, file.nameLength, path.data() + head.length, path.size() - head.length);
+    const size_t shorter = std::min(aLength, bLength);
+    size_t i = common;
+    while (i < shorter && a[i] == b[i])
+        ++i;
+    common = i;
+    if (i < shorter)
+        return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+    return aLength == bLength ? 0 : aLength < bLength ? -1 : 1;
 }
 
-// No path is built: each step compares the name first, and the path only among equal names.
-bool CardFiles::find(const std::string& path, size_t& position) const
+}  // namespace
+
+// Between files of equal names, the order of their paths: the directory first.
+int CardFiles::compareBeyondName(size_t position, const char* path, size_t pathLength) const
 {
-    const std::string::size_type slash = path.rfind('/');
-    const char* name = path.data() + (slash == std::string::npos ? 0 : slash + 1);
-    const size_t nameLength = path.data() + path.size() - name;
+    const SortItem& file = files[position];
+    const SortHead& head = headOf(position);
+    const size_t inHead = std::min(head.length, pathLength);
+    const int byHead = std::memcmp(head.text, path, inHead);
+    if (byHead != 0 || pathLength < head.length)
+        return byHead != 0 ? byHead : 1;
+    return compareBytes(file.name, file.nameLength, path + head.length, pathLength - head.length);
+}
+
+// No path is built: each step compares the name, and the path only among equal names.
+// Every name between the two bounds begins as both bounds do as far as they both agree
+// with the one sought, so each step compares only the bytes beyond that.
+bool CardFiles::find(const char* path, size_t pathLength, size_t& position) const
+{
+    const void* slash = memrchr(path, '/', pathLength);
+    const char* name = slash ? static_cast<const char*>(slash) + 1 : path;
+    const size_t nameLength = path + pathLength - name;
     size_t low = 0;
     size_t high = files.size();
+    size_t commonLow = 0;   // with the name before low
+    size_t commonHigh = 0;  // with the name at high
+    bool found = false;     // whether the file at high is the one
     while (low < high) {
         const size_t middle = low + (high - low) / 2;
-        if (compareWith(middle, name, nameLength, path) < 0)
+        const SortItem& file = files[middle];
+        size_t common = std::min(commonLow, commonHigh);
+        int order = compareNamesFrom(file.name, file.nameLength, name, nameLength, common);
+        if (order == 0)
+            order = compareBeyondName(middle, path, pathLength);
+        if (order < 0) {
             low = middle + 1;
-        else
+            commonLow = common;
+        } else {
             high = middle;
+            commonHigh = common;
+            found = order == 0;
+        }
     }
     position = low;
-    return low < files.size() && compareWith(low, name, nameLength, path) == 0;
+    return found;
 }
 
 void CardFiles::add(const std::string& directory, const std::string& name, bool hasIcon)

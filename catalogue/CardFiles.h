@@ -38,9 +38,9 @@ public:
     std::string path(size_t position) const;
     bool nameEndsWith(size_t position, const std::string& suffix) const;
     bool pathEndsWith(size_t position, const std::string& suffix) const;
-    // The position of the file at path, by a binary search in card order; false
-    // when the card holds no such file.
-    bool find(const std::string& path, size_t& position) const;
+    // The position of the file at path, by a binary search in card order; false when
+    // the card holds no such file.
+    bool find(const char* path, size_t pathLength, size_t& position) const;
 
     // Adds a file after those held: directory has no trailing slash.
     void add(const std::string& directory, const std::string& name, bool hasIcon = false);
@@ -62,8 +62,8 @@ private:
     CardFiles& operator=(const CardFiles&);
     const SortHead& headOf(size_t position) const;
     void appendPath(size_t position, std::string& path) const;
-    // Card order of the file at position against a file of that name and path.
-    int compareWith(size_t position, const char* name, size_t nameLength, const std::string& path) const;
+    // Card order of the file at position against another file of the same name at path.
+    int compareBeyondName(size_t position, const char* path, size_t pathLength) const;
 
     TextStore texts;
     std::vector<SortHead> directories;

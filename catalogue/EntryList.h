@@ -33,33 +33,66 @@ struct ListEntry {
 const std::size_t mostRecentEntries = 30;
 
 // One list and the list scheme that shows it; scheme is null when the tree has no
-// list scheme of this kind.
+// list scheme of this kind. The entries' texts are kept one after another in one text
+// (the list file's, as read), so that reading a long list allocates next to nothing.
 class EntryList {
 public:
     explicit EntryList(ListKind kind);
 
     // Where the list is kept: entries.txt in its scheme's folder.
     std::string filePath() const;
-    // Replaces the entries by those of the list file (or its whole replacement); a
-    // recent list keeps the first mostRecentEntries distinct ones.
+    // Replaces the entries by those of the list file (or its whole replacement), with
+    // the progress lines; a recent list keeps the first mostRecentEntries distinct ones.
     void read();
+    // The same from the file at path.
+    void readFile(const std::string& path);
+
+    std::size_t size() const { return stored.size(); }
+    ListEntry at(std::size_t index) const;
+    // The entry's texts, valid until the list changes.
+    const char* schemeOf(std::size_t index, std::size_t& length) const;
+    const char* pathOf(std::size_t index, std::size_t& length) const;
+
     // Puts the entry first, once, keeping at most mostRecentEntries; false when it
     // was first already.
     bool putFirst(const ListEntry& entry);
     bool contains(const ListEntry& entry) const;
-    // Adds the entry when absent, removes every copy of it when present.
+    // Adds the entry when absent, in card order (names, then paths, then schemes);
+    // removes every copy of it when present.
     void toggle(const ListEntry& entry);
+    // Adds the entry after the others.
+    void append(const ListEntry& entry);
 
-    const ListKind kind;
+    // The list file's text: per entry the scheme folder, a tab and the path, both with
+    // backslash escapes for backslash, tab, carriage return and line feed; then "end".
+    std::string fileText() const;
+
+    ListKind kind;
     Scheme* scheme;
-    std::vector<ListEntry> entries;
-};
 
-// The list file's text: per entry the scheme folder, a tab and the path, both with
-// backslash escapes for backslash, tab, carriage return and line feed; then "end".
-std::string entryListText(const std::vector<ListEntry>& entries);
-// Reads the list file at path, falling back to a whole path + ".new" when the file is
-// missing or not whole, with the progress lines. Lines that cannot be read are skipped.
-void readEntryListFile(const std::string& path, std::vector<ListEntry>& entries);
+private:
+    struct Span {
+        std::size_t at;
+        std::size_t length;
+    };
+    struct Stored {
+        Span scheme;
+        Span path;
+    };
+
+    bool holds(const Stored& stored, const ListEntry& entry) const;
+    bool same(const Stored& a, const Stored& b) const;
+    Stored keep(const ListEntry& entry);
+    // Reads the entries of the first length bytes of texts (every ended line when
+    // length is npos), reporting lines that cannot be read as lines of path.
+    void parse(std::string::size_type length, const std::string& path);
+    bool parseLine(std::size_t begin, std::size_t end, Stored& entry);
+    bool keepUnescaped(std::size_t begin, std::size_t end, Span& span);
+    void keepFirstRecent();
+    bool cardOrderBefore(const ListEntry& entry, const Stored& stored) const;
+
+    std::string texts;
+    std::vector<Stored> stored;
+};
 
 #endif

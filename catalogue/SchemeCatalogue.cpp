@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "catalogue/CardScan.h"
 #include "catalogue/DirectoryReader.h"
@@ -33,21 +34,18 @@ void closeFont(TTF_Font* font)
         TTF_CloseFont(font);
 }
 
-// A list entry that can be shown: where its file lies in the card list, and its scheme.
-struct ShownEntry {
-    size_t position;
-    Scheme* owner;
-    bool operator<(const ShownEntry& other) const
-    {
-        if (position != other.position)
-            return position < other.position;
-        return compareBytes(owner->directoryName, other.owner->directoryName) < 0;
-    }
-    bool operator==(const ShownEntry& other) const
-    {
-        return position == other.position && owner == other.owner;
-    }
-};
+// Card order, then the schemes' folder names: the favourites' order.
+bool listedOrder(const ListedFile& a, const ListedFile& b)
+{
+    if (a.position != b.position)
+        return a.position < b.position;
+    return compareBytes(a.owner->directoryName, b.owner->directoryName) < 0;
+}
+
+bool sameListed(const ListedFile& a, const ListedFile& b)
+{
+    return a.position == b.position && a.owner == b.owner;
+}
 
 const char* kindName(ListKind kind)
 {
@@ -162,27 +160,52 @@ EntryList* SchemeCatalogue::listShownBy(const Scheme* scheme)
     return 0;
 }
 
-// One binary search of the card list per entry.
+// One binary search of the card list per entry; entries of one scheme mostly follow each
+// other, so its lookup is kept. Favourites come in card order as the shell writes them;
+// only favourites out of order are sorted.
+void SchemeCatalogue::findListed(const EntryList& list, std::vector<ListedFile>& listed)
+{
+    const CardFiles& card = getCardFiles();
+    listed.reserve(listed.size() + list.size());
+    const char* lastDirectory = 0;
+    size_t lastLength = 0;
+    Scheme* owner = 0;
+    bool inOrder = true;
+    for (size_t i = 0; i < list.size(); ++i) {
+        size_t length;
+        const char* directory = list.schemeOf(i, length);
+        if (!lastDirectory || length != lastLength || std::memcmp(directory, lastDirectory, length) != 0) {
+            owner = findSchemeByDirectory(std::string(directory, length));
+            lastDirectory = directory;
+            lastLength = length;
+        }
+        size_t pathLength;
+        const char* path = list.pathOf(i, pathLength);
+        ListedFile file;
+        file.owner = owner;
+        if (owner && card.find(path, pathLength, file.position)) {
+            inOrder = inOrder && (listed.empty() || !listedOrder(file, listed.back()));
+            listed.push_back(file);
+        }
+    }
+    if (list.kind == FavouritesList) {
+        if (!inOrder)
+            std::sort(listed.begin(), listed.end(), listedOrder);
+        listed.erase(std::unique(listed.begin(), listed.end(), sameListed), listed.end());
+    }
+}
+
 void SchemeCatalogue::listedFiles(const EntryList& list, std::vector<FileEntry>& files,
                                   std::vector<Scheme*>& owners)
 {
+    std::vector<ListedFile> listed;
+    findListed(list, listed);
     const CardFiles& card = getCardFiles();
-    std::vector<ShownEntry> shown;
-    shown.reserve(list.entries.size());
-    for (size_t i = 0; i < list.entries.size(); ++i) {
-        ShownEntry entry;
-        entry.owner = findSchemeByDirectory(list.entries[i].schemeDirectory);
-        if (entry.owner && card.find(list.entries[i].path, entry.position))
-            shown.push_back(entry);
-    }
-    if (list.kind == FavouritesList) {
-        std::sort(shown.begin(), shown.end());
-        shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
-    }
-    files.reserve(files.size() + shown.size());
-    for (size_t i = 0; i < shown.size(); ++i) {
-        files.push_back(card[shown[i].position]);
-        owners.push_back(shown[i].owner);
+    files.resize(files.size() + listed.size());
+    for (size_t i = 0; i < listed.size(); ++i) {
+        FileEntry entry = card[listed[i].position];
+        files[files.size() - listed.size() + i].swap(entry);
+        owners.push_back(listed[i].owner);
     }
 }
 

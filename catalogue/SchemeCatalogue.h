@@ -14,6 +14,12 @@
 #include "config/ColorMap.h"
 #include "config/ImageCache.h"
 
+// A list entry that can be shown: where its file lies in the card list, and its scheme.
+struct ListedFile {
+    size_t position;
+    Scheme* owner;
+};
+
 class SchemeCatalogue {
 public:
     // Loads the schemes below executableDirectory, with the card at /mnt/sd.
@@ -32,7 +38,9 @@ public:
     EntryList* listShownBy(const Scheme* scheme);
     // The list's entries that can be shown: those whose file is on the card and whose
     // scheme is in the catalogue, each with that scheme, in the list's order (favourites
-    // in card order). The files are the card's entries, no picture loaded.
+    // in card order, each once).
+    void findListed(const EntryList& list, std::vector<ListedFile>& listed);
+    // The same as the card's entries, no picture loaded.
     void listedFiles(const EntryList& list, std::vector<FileEntry>& files,
                      std::vector<Scheme*>& owners);
 

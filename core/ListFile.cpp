@@ -30,7 +30,7 @@ bool writeEntryList(const EntryList& list)
 {
     const std::string path = list.filePath();
     std::printf("Writing list %s...", path.c_str());
-    const bool written = writeText(path, entryListText(list.entries));
+    const bool written = writeText(path, list.fileText());
     std::puts(written ? "ok." : "failed.");
     return written;
 }

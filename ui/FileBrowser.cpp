@@ -314,10 +314,10 @@ bool FileBrowser::showBrowserMenu()
 void FileBrowser::toggleFavourite()
 {
     EntryList& favourites = catalogue->favourites;
-    const std::vector<ListEntry> before(favourites.entries);
+    const EntryList before(favourites);
     favourites.toggle(listEntryAt(focus));
     if (!writeList || !writeList(favourites)) {
-        favourites.entries = before;
+        favourites = before;
         TTF_Font* font = catalogue->getPopupFont();
         showMessagePopup(font, catalogue->getDefaultColors(), "Favourites could not be saved!");
         forgetButtons(waitButtons(AnyButton));

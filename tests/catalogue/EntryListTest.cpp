@@ -22,14 +22,30 @@ const std::vector<ListEntry> awkwardEntries = {
     {"back\\slash\tdir", "/mnt/sd/end"},
 };
 
-std::vector<ListEntry> readList(const std::string& path, std::string& output)
+std::vector<ListEntry> entriesOf(const EntryList& list)
 {
     std::vector<ListEntry> entries;
+    for (size_t i = 0; i < list.size(); ++i)
+        entries.push_back(list.at(i));
+    return entries;
+}
+
+std::vector<ListEntry> readList(const std::string& path, std::string& output, ListKind kind = FavouritesList)
+{
+    EntryList list(kind);
     CaptureStdout capture;
     capture.start();
-    readEntryListFile(path, entries);
+    list.readFile(path);
     output = capture.stop();
-    return entries;
+    return entriesOf(list);
+}
+
+std::string textOf(const std::vector<ListEntry>& entries)
+{
+    EntryList list(FavouritesList);
+    for (const ListEntry& entry : entries)
+        list.append(entry);
+    return list.fileText();
 }
 
 void expectEntries(const std::vector<ListEntry>& expected, const std::vector<ListEntry>& actual)
@@ -45,18 +61,18 @@ void expectEntries(const std::vector<ListEntry>& expected, const std::vector<Lis
 
 TEST(EntryListFile, TextHasOneEscapedLinePerEntryAndEndsWithTheMark)
 {
-    EXPECT_EQ("end\n", entryListText({}));
+    EXPECT_EQ("end\n", textOf({}));
     EXPECT_EQ("my emu\t/mnt/sd/It's \"x\".gba\n"
               "a\\\\b\\tc\t/mnt/sd/t\\tl\\nc\\r\\\\.gba\n"
               "end\n",
-              entryListText({{"my emu", "/mnt/sd/It's \"x\".gba"},
+              textOf({{"my emu", "/mnt/sd/It's \"x\".gba"},
                              {"a\\b\tc", "/mnt/sd/t\tl\nc\r\\.gba"}}));
 }
 
 TEST(EntryListFile, EveryNameComesBackUnchanged)
 {
     TempDirectory directory;
-    const std::string path = directory.write("entries.txt", entryListText(awkwardEntries));
+    const std::string path = directory.write("entries.txt", textOf(awkwardEntries));
     std::string output;
     expectEntries(awkwardEntries, readList(path, output));
     EXPECT_EQ("Reading list " + path + "... ok.\n", output);
@@ -126,31 +142,40 @@ TEST(RecentList, StartsGoFirstOnceAndTheOldestGoBeyondThirty)
     EntryList recent(RecentList);
     for (int i = 0; i < 31; ++i)
         EXPECT_TRUE(recent.putFirst({"emu", "/mnt/sd/" + std::to_string(i)}));
-    ASSERT_EQ(30u, recent.entries.size());
-    EXPECT_EQ("/mnt/sd/30", recent.entries.front().path);
-    EXPECT_EQ("/mnt/sd/1", recent.entries.back().path);
+    ASSERT_EQ(30u, recent.size());
+    EXPECT_EQ("/mnt/sd/30", recent.at(0).path);
+    EXPECT_EQ("/mnt/sd/1", recent.at(29).path);
 
     EXPECT_FALSE(recent.putFirst({"emu", "/mnt/sd/30"}));
     EXPECT_TRUE(recent.putFirst({"emu", "/mnt/sd/5"}));
     EXPECT_TRUE(recent.putFirst({"other", "/mnt/sd/6"}));  // another scheme: another entry
-    ASSERT_EQ(30u, recent.entries.size());
-    EXPECT_EQ("/mnt/sd/6", recent.entries[0].path);
-    EXPECT_EQ("/mnt/sd/5", recent.entries[1].path);
-    EXPECT_EQ("/mnt/sd/30", recent.entries[2].path);
-    EXPECT_EQ(1, std::count(recent.entries.begin(), recent.entries.end(), ListEntry("emu", "/mnt/sd/5")));
-    EXPECT_EQ("/mnt/sd/2", recent.entries.back().path);
+    const std::vector<ListEntry> entries = entriesOf(recent);
+    ASSERT_EQ(30u, entries.size());
+    EXPECT_EQ("/mnt/sd/6", entries[0].path);
+    EXPECT_EQ("/mnt/sd/5", entries[1].path);
+    EXPECT_EQ("/mnt/sd/30", entries[2].path);
+    EXPECT_EQ(1, std::count(entries.begin(), entries.end(), ListEntry("emu", "/mnt/sd/5")));
+    EXPECT_EQ("/mnt/sd/2", entries.back().path);
 }
 
-TEST(FavouritesList, ToggleAddsAtTheEndAndRemovesEveryCopy)
+// Added in card order (names, then paths, then schemes), as the browser lists them.
+TEST(FavouritesList, ToggleAddsInCardOrderAndRemovesEveryCopy)
 {
     EntryList favourites(FavouritesList);
-    favourites.entries = {{"emu", "/a"}, {"emu", "/b"}, {"emu", "/a"}};
-    favourites.toggle({"emu", "/a"});
-    expectEntries({{"emu", "/b"}}, favourites.entries);
-    favourites.toggle({"emu", "/c"});
-    expectEntries({{"emu", "/b"}, {"emu", "/c"}}, favourites.entries);
-    EXPECT_TRUE(favourites.contains({"emu", "/c"}));
-    EXPECT_FALSE(favourites.contains({"other", "/c"}));
+    for (const ListEntry& entry : std::vector<ListEntry>{{"emu", "/mnt/sd/z/a"}, {"emu", "/mnt/sd/b"},
+                                                         {"emu", "/mnt/sd/z/a"}})
+        favourites.append(entry);
+    favourites.toggle({"emu", "/mnt/sd/z/a"});
+    expectEntries({{"emu", "/mnt/sd/b"}}, entriesOf(favourites));
+    for (const ListEntry& entry : std::vector<ListEntry>{{"emu", "/mnt/sd/c"}, {"emu", "/mnt/sd/y/b"},
+                                                         {"emu", "/mnt/sd/a"}, {"abc", "/mnt/sd/y/b"},
+                                                         {"emu", "/mnt/sd/x/b"}})
+        favourites.toggle(entry);
+    expectEntries({{"emu", "/mnt/sd/a"}, {"emu", "/mnt/sd/b"}, {"emu", "/mnt/sd/x/b"}, {"abc", "/mnt/sd/y/b"},
+                   {"emu", "/mnt/sd/y/b"}, {"emu", "/mnt/sd/c"}},
+                  entriesOf(favourites));
+    EXPECT_TRUE(favourites.contains({"emu", "/mnt/sd/c"}));
+    EXPECT_FALSE(favourites.contains({"other", "/mnt/sd/c"}));
 }
 
 TEST(ListKinds, TheListKeysValues)

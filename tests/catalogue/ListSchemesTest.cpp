@@ -95,7 +95,7 @@ TEST_F(ListSchemes, WithoutListSchemesNoListIsReadOrShown)
     EXPECT_EQ(std::string::npos, output.find("Reading list")) << output;
     EXPECT_FALSE(made->recent.scheme);
     EXPECT_FALSE(made->favourites.scheme);
-    EXPECT_TRUE(made->recent.entries.empty());
+    EXPECT_EQ(0u, made->recent.size());
 }
 
 // Hidden entries stay in the list; the favourites come in the order of the card list
@@ -119,11 +119,11 @@ TEST_F(ListSchemes, EntriesOfMissingFilesOrSchemesAreHiddenAndTheRestOrdered)
 
     EXPECT_EQ((std::vector<std::string>{"emu /roms/b.gba", "games /games/z.gpe", "emu /roms/a.gba"}),
               shown(*made, made->recent));
-    EXPECT_EQ(6u, made->recent.entries.size()) << "read once each, hidden ones kept";
+    EXPECT_EQ(6u, made->recent.size()) << "read once each, hidden ones kept";
     EXPECT_EQ((std::vector<std::string>{"emu /more/a.gba", "emu /roms/a.gba", "games /roms/a.gba",
                                         "emu /roms/b.gba", "games /games/z.gpe"}),
               shown(*made, made->favourites));
-    EXPECT_EQ(7u, made->favourites.entries.size());
+    EXPECT_EQ(7u, made->favourites.size());
 }
 
 TEST_F(ListSchemes, ARecentListFileKeepsItsFirstThirtyDistinctEntries)
@@ -134,15 +134,15 @@ TEST_F(ListSchemes, ARecentListFileKeepsItsFirstThirtyDistinctEntries)
         text += "emu\t/mnt/sd/" + std::to_string(i / 2 * 2) + "\n";
     list("recent", text + "end\n");
     const std::unique_ptr<SchemeCatalogue> made = catalogue();
-    ASSERT_EQ(20u, made->recent.entries.size());
+    ASSERT_EQ(20u, made->recent.size());
     for (int i = 0; i < 40; ++i)
         text += "emu\t/mnt/sd/" + std::to_string(100 + i) + "\n";
     list("recent", text + "end\n");
     const std::unique_ptr<SchemeCatalogue> longer = catalogue();
-    ASSERT_EQ(30u, longer->recent.entries.size());
-    EXPECT_EQ("/mnt/sd/0", longer->recent.entries[0].path);
-    EXPECT_EQ("/mnt/sd/38", longer->recent.entries[19].path);
-    EXPECT_EQ("/mnt/sd/109", longer->recent.entries[29].path);
+    ASSERT_EQ(30u, longer->recent.size());
+    EXPECT_EQ("/mnt/sd/0", longer->recent.at(0).path);
+    EXPECT_EQ("/mnt/sd/38", longer->recent.at(19).path);
+    EXPECT_EQ("/mnt/sd/109", longer->recent.at(29).path);
 }
 
 // Equal names in several directories, directories that are prefixes of others, and paths
@@ -167,7 +167,7 @@ TEST(CardFilesFind, FindsEveryFileAndNothingElse)
         for (size_t i = 0; i < files.size(); ++i)
             walked = files.path(i) == path ? i : walked;
         size_t position = 12345;
-        const bool found = files.find(path, position);
+        const bool found = files.find(path.data(), path.size(), position);
         EXPECT_EQ(walked != files.size(), found) << path;
         if (found)
             EXPECT_EQ(walked, position) << path;

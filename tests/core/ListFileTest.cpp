@@ -24,7 +24,8 @@ protected:
         scheme.reset(new Scheme("favs"));
         quiet.stop();
         list.scheme = scheme.get();
-        list.entries = {{"emu", "/mnt/sd/a b.gba"}, {"emu", "/mnt/sd/t\tn\n.gba"}};
+        list.append({"emu", "/mnt/sd/a b.gba"});
+        list.append({"emu", "/mnt/sd/t\tn\n.gba"});
     }
 
     bool write(std::string& output)
@@ -50,7 +51,7 @@ TEST_F(ListFileTest, TheWholeListReplacesTheFile)
     std::string output;
     EXPECT_TRUE(write(output));
     EXPECT_EQ("Writing list " + tree.file("favs/entries.txt") + "...ok.\n", output);
-    EXPECT_EQ(entryListText(list.entries), readFile(tree.file("favs/entries.txt")));
+    EXPECT_EQ(list.fileText(), readFile(tree.file("favs/entries.txt")));
     EXPECT_FALSE(isRegularFile(tree.file("favs/entries.txt.new")));
 }
 

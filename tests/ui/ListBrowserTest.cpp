@@ -31,7 +31,7 @@ bool cardTakesWrites = true;
 
 bool recordingWriter(const EntryList& list)
 {
-    written.push_back(entryListText(list.entries));
+    written.push_back(list.fileText());
     return cardTakesWrites;
 }
 
@@ -203,7 +203,7 @@ TEST_F(ListBrowserTest, AddingAndRemovingSavesTheFavouritesAtOnce)
     chooseLastItem(files);
     const std::string added = "emu\t" + tree.card + "/b.gba\nend\n";
     EXPECT_EQ((std::vector<std::string>{added, "end\n"}), written);
-    EXPECT_TRUE(catalogue->favourites.entries.empty());
+    EXPECT_EQ(0u, catalogue->favourites.size());
 }
 
 // The list stays as it was, and the notice says so.
@@ -218,8 +218,8 @@ TEST_F(ListBrowserTest, FavouritesTheCardWillNotTakeStayAsTheyWere)
     script.press(3, Joy::A).release(4, Joy::A).press(5, Joy::X);
     files.run();
     ASSERT_EQ(1u, written.size());
-    EXPECT_EQ(1u, catalogue->favourites.entries.size());
-    EXPECT_EQ(tree.card + "/z.gpe", catalogue->favourites.entries[0].path);
+    ASSERT_EQ(1u, catalogue->favourites.size());
+    EXPECT_EQ(tree.card + "/z.gpe", catalogue->favourites.at(0).path);
     SDL_BlitSurface(script.frame(2), nullptr, screen, nullptr);
     showMessagePopup(catalogue->getPopupFont(), catalogue->getDefaultColors(),
                      "Favourites could not be saved!");
@@ -251,7 +251,7 @@ TEST_F(ListBrowserTest, RemovingFromTheFavouritesListKeepsTheFocusPosition)
         chooseLastItem(files);
         EXPECT_EQ(c.left, names());
         EXPECT_EQ(c.focusAfter, files.focus);
-        EXPECT_EQ(2u, catalogue->favourites.entries.size());
+        EXPECT_EQ(2u, catalogue->favourites.size());
     }
     listScheme("favs", "favourites", "emu a.gba");
     browser.reset();

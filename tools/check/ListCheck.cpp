@@ -13,8 +13,8 @@ const char* const unusedInLists[] = {"application", "arguments", "extension"};
 
 std::string kindText(ListKind kind, const EntryList& list)
 {
-    const std::string entries = std::to_string(list.entries.size())
-        + (list.entries.size() == 1 ? " entry" : " entries") + " in entries.txt";
+    const std::string entries = std::to_string(list.size())
+        + (list.size() == 1 ? " entry" : " entries") + " in entries.txt";
     if (kind == RecentList)
         return "recent: the files started last, newest first (at most "
             + std::to_string(mostRecentEntries) + "); " + entries;
