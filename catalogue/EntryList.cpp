@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "catalogue/EntryOrder.h"
 #include "catalogue/Scheme.h"
 #include "config/RegularFile.h"
@@ -54,10 +56,16 @@ bool readWholeFile(const std::string& path, std::string& text)
     std::FILE* file = openRegularFile(path);
     if (!file)
         return false;
-    char buffer[8192];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
+    // Read straight into the text, made as large as the file says it is.
+    struct stat status;
+    const std::size_t size = fstat(fileno(file), &status) == 0 ? status.st_size : 0;
+    std::size_t held = 0;
+    for (text.resize(size + 1); ; text.resize(held + (held + 1) / 2 + 4096)) {
+        held += std::fread(&text[held], 1, text.size() - held, file);
+        if (held < text.size())
+            break;
+    }
+    text.resize(held);
     std::fclose(file);
     return true;
 }
@@ -109,7 +117,7 @@ ListKind listKindOf(const std::string& value)
     return NoList;
 }
 
-EntryList::EntryList(ListKind kind) : kind(kind), scheme(0) {}
+EntryList::EntryList(ListKind kind) : kind(kind), scheme(0), escapesRead(false) {}
 
 std::string EntryList::filePath() const
 {
@@ -156,6 +164,7 @@ void EntryList::readFile(const std::string& path)
 void EntryList::parse(std::string::size_type length, const std::string& path)
 {
     const std::size_t stop = length == std::string::npos ? texts.size() : length;
+    escapesRead = std::memchr(texts.data(), '\\', stop) != 0;
     int lineNumber = 0;
     for (std::size_t begin = 0; begin < stop;) {
         const void* found = std::memchr(texts.data() + begin, '\n', stop - begin);
@@ -180,7 +189,7 @@ bool EntryList::parseLine(std::size_t begin, std::size_t end, Stored& entry)
     const std::size_t tab = static_cast<const char*>(found) - texts.data();
     if (tab == begin || tab + 1 == end)
         return false;
-    if (!std::memchr(texts.data() + begin, '\\', end - begin)) {
+    if (!escapesRead || !std::memchr(texts.data() + begin, '\\', end - begin)) {
         // Nothing to undo: both texts are kept where they were read.
         entry.scheme.at = begin;
         entry.scheme.length = tab - begin;

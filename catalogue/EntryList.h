@@ -93,6 +93,7 @@ private:
 
     std::string texts;
     std::vector<Stored> stored;
+    bool escapesRead;  // whether the text read holds a backslash at all
 };
 
 #endif
