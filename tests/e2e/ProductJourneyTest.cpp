@@ -24,7 +24,9 @@ namespace {
 const std::string shippedSchemes = VAXIL_BINARY_DIR "/vaxilschemes";
 const char* const shellPath = "/tmp/vaxil/vaxil";
 
-// Every file of the shipped schemes tree, in the scenario's vaxilschemes.
+// Every file of the shipped schemes tree, in the scenario's vaxilschemes, but for the two
+// list schemes: these journeys go through the schemes of the card's files (the lists have
+// their own, in ListSchemesTest.cpp, and the demo's tour shows the shipped ones).
 void useShippedSchemes(Scenario& scenario)
 {
     ASSERT_TRUE(fs::is_directory(shippedSchemes + "/_")) << "build the vaxilschemes target first";
@@ -32,6 +34,9 @@ void useShippedSchemes(Scenario& scenario)
         if (!entry.is_regular_file())
             continue;
         fs::path relative = fs::relative(entry.path(), shippedSchemes);
+        const std::string folder = relative.begin()->string();
+        if (folder == "recent" || folder == "favourites")
+            continue;
         scenario.schemeFile(relative.parent_path().string(), relative.filename().string(),
                             readFile(entry.path().string()));
     }
