@@ -34,6 +34,15 @@ int larger(int a, int b)
     return a > b ? a : b;
 }
 
+// Frames the buttons have been held, counted no further than 2: only 1 matters.
+void countHeldFrames(int& frames, Uint32 buttons)
+{
+    if (inputState.held & buttons)
+        frames = smaller(frames + 1, 2);
+    else
+        frames = 0;
+}
+
 std::string shownName(const std::string& name)
 {
     if (name.size() <= longestName)
@@ -128,16 +137,20 @@ int FileBrowser::nextInitialIndex() const
     return 0;
 }
 
-void FileBrowser::moveByButtons(Uint32 pressed)
+void FileBrowser::moveByButtons(Uint32 pressed, int stepFrames, int pageFrames)
 {
-    if (pressed & Up)
-        moveFocus(-1);
-    if (pressed & Down)
-        moveFocus(1);
-    if (pressed & Left)
-        movePage(-visibleRows);
-    if (pressed & Right)
-        movePage(visibleRows);
+    if (stepFrames != 1) {
+        if (pressed & Up)
+            moveFocus(-1);
+        if (pressed & Down)
+            moveFocus(1);
+    }
+    if (pageFrames != 1) {
+        if (pressed & Left)
+            movePage(-visibleRows);
+        if (pressed & Right)
+            movePage(visibleRows);
+    }
 }
 
 FileEntry FileBrowser::entryAt(int index) const
@@ -206,22 +219,20 @@ BrowserResult FileBrowser::run()
 {
     SDL_Surface* screen = SDL_GetVideoSurface();
     BrowserResult result;
-    int holdFrames = 0;
+    int stepFrames = 0;
+    int pageFrames = 0;
     for (;;) {
         draw(screen);
         // UP, DOWN, LEFT and RIGHT are never acknowledged: they step on the
         // frame of their down event, skip the next frame, then step on every
-        // frame held.
-        if (inputState.held & BrowserRepeatButtons) {
+        // frame held. UP and DOWN count their frames apart from LEFT and RIGHT,
+        // so a page held before a step cannot make it skip its pause.
+        if (inputState.held & BrowserRepeatButtons)
             usleep(10000);
-            if (holdFrames < 2)
-                ++holdFrames;
-        } else {
-            holdFrames = 0;
-        }
+        countHeldFrames(stepFrames, BrowserStepButtons);
+        countHeldFrames(pageFrames, BrowserPageButtons);
         Uint32 pressed = pollButtons();
-        if (holdFrames != 1)
-            moveByButtons(pressed);
+        moveByButtons(pressed, stepFrames, pageFrames);
         if (pressed & Select) {
             acknowledgeButtons(Select);
             jumpToNextInitial();

@@ -32,8 +32,10 @@ const Uint32 MainMenuWakeButtons = 0x1CD0F;
 const Uint32 PopupMenuWakeButtons = 0x1FD0F;
 const Uint32 PopupMenuCancelButtons = X | Y | Start;
 const Uint32 BrowserBackButtons = X | Y;
-// The file browser's moves that repeat while held.
-const Uint32 BrowserRepeatButtons = Up | Down | Left | Right;
+// The file browser's moves that repeat while held: steps and pages.
+const Uint32 BrowserStepButtons = Up | Down;
+const Uint32 BrowserPageButtons = Left | Right;
+const Uint32 BrowserRepeatButtons = BrowserStepButtons | BrowserPageButtons;
 const Uint32 ShoulderButtons = L | R;
 const Uint32 WarningConfirmButtons = L | Select;
 const Uint32 WarningAbortButtons = 0x1BD0F;

@@ -288,6 +288,50 @@ TEST_F(FileBrowserTest, AutoRepeatSkipsOneFrameThenStepsEveryFrame)
     }
 }
 
+// LEFT and RIGHT held first (their pages cancel out) leave DOWN its own pause:
+// it steps at its press, not on the next frame, so A starts the 12th file.
+TEST_F(FileBrowserTest, PagesHeldBeforeDownLeaveItsPauseAlone)
+{
+    numberedFiles(31);
+    FileBrowser& files = openBrowser();
+    files.setFocus(10);
+    FrameScript script;
+    script.press(0, Joy::Left).press(0, Joy::Right).release(2, Joy::Left).release(2, Joy::Right);
+    script.press(2, Joy::Down).release(4, Joy::Down).press(4, Joy::A);
+    BrowserResult result = files.run();
+    EXPECT_EQ(Launch, result.code);
+    EXPECT_EQ("file11.gpe", result.entry.name);
+}
+
+// UP or DOWN pressed while LEFT and RIGHT are already held reaches, frame by
+// frame, the focus it reaches alone.
+TEST_F(FileBrowserTest, StepRepeatIsTheSameWithPagesHeld)
+{
+    numberedFiles(31);
+    for (int button : {Joy::Up, Joy::Down}) {
+        for (int holdFrames = 1; holdFrames <= 6; ++holdFrames) {
+            int reached[2];
+            for (int pages = 0; pages < 2; ++pages) {
+                SCOPED_TRACE("button " + std::to_string(button) + " held " +
+                             std::to_string(holdFrames) + " frames, pages held " +
+                             std::to_string(pages));
+                FileBrowser& files = openBrowser();
+                files.setFocus(15);
+                inputState.held = inputState.acknowledged = 0;
+                FrameScript script;
+                if (pages)
+                    script.press(0, Joy::Left).press(0, Joy::Right);
+                script.press(2, button).release(2 + holdFrames, button);
+                script.press(3 + holdFrames, Joy::X);
+                EXPECT_EQ(BackToMenu, files.run().code);
+                reached[pages] = files.focus;
+            }
+            EXPECT_EQ(reached[0], reached[1]) << "button " << button << ", " << holdFrames
+                                              << " frames";
+        }
+    }
+}
+
 // Each press pages four rows and stops at the last and the first entry; the
 // view follows the scroll rule as for UP and DOWN.
 TEST_F(FileBrowserTest, PageMovesOfTenFilesScrollByTheRule)
