@@ -9,7 +9,6 @@
 #include "catalogue/SchemeCatalogue.h"
 #include "config/ColorMap.h"
 #include "core/Paths.h"
-#include "core/SystemShell.h"
 #include "ui/Drawing.h"
 #include "ui/Input.h"
 #include "ui/MessagePopup.h"
@@ -39,8 +38,8 @@ int smaller(int a, int b)
 
 }  // namespace
 
-MainMenu::MainMenu(SchemeCatalogue* catalogue)
-    : catalogue(catalogue), selection(0), columns(0), rows(0), count(0)
+MainMenu::MainMenu(SchemeCatalogue* catalogue, const SystemOperations& operations)
+    : catalogue(catalogue), operations(operations), selection(0), columns(0), rows(0), count(0)
 {
     count = static_cast<int>(catalogue->schemes.size());
     columns = count <= mostColumns ? count : mostColumns;
@@ -202,7 +201,7 @@ MenuOutcome MainMenu::run()
 
 void MainMenu::leaveWithShoulders()
 {
-    if (classicShellPresent() && !switchToClassicShell())
+    if (operations.classicShellPresent() && !operations.switchToClassicShell())
         showNotice("Could not switch to classic shell");
 }
 
@@ -210,7 +209,7 @@ bool MainMenu::showSystemMenu()
 {
     PopupMenu menu(catalogue->getPopupFont(), catalogue->getDefaultColors());
     menu.addItem("SYNC", SyncItem);
-    if (classicShellPresent()) {
+    if (operations.classicShellPresent()) {
         menu.addItem("DROP TO CLASSIC SHELL", DropToClassicItem);
         menu.addItem("RESTORE CLASSIC SHELL", RestoreClassicItem);
     } else {
@@ -224,15 +223,15 @@ bool MainMenu::showSystemMenu()
         return false;
     case InstallItem:
         if (confirmWarning())
-            showNotice(installAsDefaultShell() ? "Shell has been installed!"
+            showNotice(operations.installAsDefaultShell() ? "Shell has been installed!"
                                                : "The shell could not be installed!");
         return false;
     case DropToClassicItem:
-        if (!switchToClassicShell())
+        if (!operations.switchToClassicShell())
             showNotice("Could not switch to classic shell");
         return true;
     case RestoreClassicItem:
-        showNotice(restoreClassicShell() ? "Classic shell has been restored!"
+        showNotice(operations.restoreClassicShell() ? "Classic shell has been restored!"
                                          : "Classic shell could not be restored!");
         return false;
     case ExitItem:

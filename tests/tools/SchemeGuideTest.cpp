@@ -168,7 +168,8 @@ TEST_F(TemplateAreas, HoldEverythingTheFileBrowserDraws)
 
 TEST_F(TemplateAreas, HoldEverythingTheMainMenuDrawsForFourSchemes)
 {
-    MainMenu menu(catalogue.get());
+    // Drawing calls none of the system operations.
+    MainMenu menu(catalogue.get(), SystemOperations());
     menu.draw(screen);
     EXPECT_EQ(0, drawnOutsideTheAreas(menuTemplate()));
 }

@@ -1,7 +1,5 @@
-// Main menu: the grid's frames pixel by pixel, its navigation, and the notices'
-// buttons.
-#include <sys/stat.h>
-
+// Main menu: the grid's frames pixel by pixel, its navigation, the system
+// operations it calls and the notices' buttons.
 #include <map>
 #include <memory>
 #include <set>
@@ -12,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/SchemeCatalogue.h"
-#include "core/SystemShell.h"
 #include "support/FrameScript.h"
 #include "support/SchemeTree.h"
 #include "support/ScreenFixture.h"
@@ -73,8 +70,45 @@ struct LayoutCase {
     const char* firstName;  // null for "Scheme 0"
 };
 
+// Stands in for the console's menu files: answers as set and records the
+// operations that change something, in the order called.
+struct RecordingSystem {
+    static bool classicPresent;
+    static bool succeeds;
+    static std::vector<std::string> calls;
+
+    static void reset(bool present, bool success)
+    {
+        classicPresent = present;
+        succeeds = success;
+        calls.clear();
+    }
+    static bool present() { return classicPresent; }
+    static bool switchToClassic() { return record("switch"); }
+    static bool restoreClassic() { return record("restore"); }
+    static bool install() { return record("install"); }
+    static bool record(const char* call)
+    {
+        calls.push_back(call);
+        return succeeds;
+    }
+};
+bool RecordingSystem::classicPresent = false;
+bool RecordingSystem::succeeds = true;
+std::vector<std::string> RecordingSystem::calls;
+
+const SystemOperations recordingOperations = {
+    RecordingSystem::present, RecordingSystem::switchToClassic, RecordingSystem::restoreClassic,
+    RecordingSystem::install};
+
 class MainMenuTest : public ScreenFixture {
 protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        RecordingSystem::reset(false, true);
+    }
+
     void TearDown() override
     {
         catalogue.reset();
@@ -97,7 +131,7 @@ protected:
                              icon.height, icon.colour);
         }
         catalogue = tree->makeCatalogue();
-        menu = std::make_unique<MainMenu>(catalogue.get());
+        menu = std::make_unique<MainMenu>(catalogue.get(), recordingOperations);
         return *menu;
     }
 
@@ -163,12 +197,6 @@ std::pair<bool, int> down(int button)
 std::pair<bool, int> up(int button)
 {
     return {false, button};
-}
-
-bool hostHasConsoleMenu()
-{
-    struct stat status;
-    return stat("/usr/gp2x", &status) == 0;
 }
 
 TEST_F(MainMenuTest, FramesForOneFourAndSixSchemes)
@@ -258,7 +286,7 @@ TEST_F(MainMenuTest, SelectByNameKeepsTheSelectionWithoutAMatchAndTakesTheFirstO
     for (int i = 0; i < 3; ++i)
         tree->addScheme(schemeDirectory(i), i == 0 ? "name Solo\n" : "name Twin\n");
     catalogue = tree->makeCatalogue();
-    MainMenu menu(catalogue.get());
+    MainMenu menu(catalogue.get(), recordingOperations);
     int firstTwin = catalogue->schemes[0]->displayName() == "Twin" ? 0 : 1;
     menu.selection = 2;
     menu.selectByName("Twi");
@@ -270,7 +298,6 @@ TEST_F(MainMenuTest, SelectByNameKeepsTheSelectionWithoutAMatchAndTakesTheFirstO
 
 TEST_F(MainMenuTest, LAndRTogetherLeaveAtOnceWithoutClassicShell)
 {
-    ASSERT_FALSE(classicShellPresent());
     makeMenu(6).selection = 3;
     FrameScript frames;
     // B would only be taken by the wait after a notice.
@@ -278,6 +305,68 @@ TEST_F(MainMenuTest, LAndRTogetherLeaveAtOnceWithoutClassicShell)
     EXPECT_EQ(2, frames.flips());
     // The first wake-up saw L alone.
     EXPECT_EQ(2, menu->selection);
+    EXPECT_TRUE(RecordingSystem::calls.empty());
+}
+
+// Each item of the system menu, and L + R with a classic shell, calls its one
+// operation; a notice (one frame more, dismissed by B) follows install and
+// restore either way and a failed switch only.
+TEST_F(MainMenuTest, SystemMenuCallsTheOperationOfEachItem)
+{
+    using Events = std::vector<std::pair<bool, int>>;
+    // Pressed and released, one after the other.
+    auto taps = [](std::vector<int> buttons) {
+        Events events;
+        for (int button : buttons) {
+            events.push_back(down(button));
+            events.push_back(up(button));
+        }
+        return events;
+    };
+    auto join = [](Events a, const Events& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Events confirm = {down(Joy::L), down(Joy::Select), up(Joy::Select), up(Joy::L)};
+    const Events install = join(join(taps({Joy::Start, Joy::Down, Joy::A}), confirm),
+                                taps({Joy::B, Joy::A}));
+    const Events restore = taps({Joy::Start, Joy::Down, Joy::Down, Joy::A, Joy::B, Joy::A});
+    const struct {
+        const char* what;
+        bool classicPresent;
+        bool succeeds;
+        Events events;  // after the menu's first frame
+        MenuOutcome outcome;
+        const char* call;  // null: none
+        int frames;
+    } cases[] = {
+        // Menu, popup per wake-up, warning, notice, menu again.
+        {"install", false, true, install, OpenBrowser, "install", 6},
+        {"failed install", false, false, install, OpenBrowser, "install", 6},
+        {"exit", false, true, taps({Joy::Start, Joy::Down, Joy::Down, Joy::A}), Leave, nullptr, 4},
+        {"drop to classic", true, true, taps({Joy::Start, Joy::Down, Joy::A}), Leave, "switch", 3},
+        {"failed drop", true, false, taps({Joy::Start, Joy::Down, Joy::A, Joy::B}), Leave,
+         "switch", 4},
+        {"restore", true, true, restore, OpenBrowser, "restore", 6},
+        {"failed restore", true, false, restore, OpenBrowser, "restore", 6},
+        {"L + R", true, true, {down(Joy::L), down(Joy::R)}, Leave, "switch", 2},
+        {"L + R, failed switch", true, false, {down(Joy::L), down(Joy::R), down(Joy::B)}, Leave,
+         "switch", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Event left;
+        while (SDL_PollEvent(&left)) {
+        }
+        inputState.held = inputState.acknowledged = 0;
+        RecordingSystem::reset(c.classicPresent, c.succeeds);
+        makeMenu(6);
+        FrameScript frames;
+        EXPECT_EQ(c.outcome, runWith(c.events));
+        EXPECT_EQ(c.call ? std::vector<std::string>{c.call} : std::vector<std::string>(),
+                  RecordingSystem::calls);
+        EXPECT_EQ(c.frames, frames.flips());
+    }
 }
 
 // A dismissing button that stayed held would make the next wake-up open the
@@ -293,9 +382,6 @@ TEST_F(MainMenuTest, ButtonThatDismissesTheSyncNoticeIsForgotten)
 
 TEST_F(MainMenuTest, WarningWaitsForLAndSelectTogetherAndAbortsOnOtherButtons)
 {
-    if (hostHasConsoleMenu())
-        GTEST_SKIP() << "a confirmed warning would install into this host's /usr/gp2x";
-    ASSERT_FALSE(classicShellPresent());
     makeMenu(6).selection = 0;
     FrameScript frames;
     // L released before SELECT does not confirm; X aborts without a notice.
@@ -307,7 +393,7 @@ TEST_F(MainMenuTest, WarningWaitsForLAndSelectTogetherAndAbortsOnOtherButtons)
     // Menu, popup twice, warning, then the menu after each of its three
     // wake-ups; a confirmation would have added the installation's notice.
     EXPECT_EQ(7, frames.flips());
-    EXPECT_FALSE(classicShellPresent());
+    EXPECT_TRUE(RecordingSystem::calls.empty());
 }
 
 TEST_F(MainMenuTest, EmptyCatalogueNeitherDividesNorOpensAnything)
