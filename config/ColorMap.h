@@ -19,12 +19,12 @@ public:
 };
 
 // Reads a colour text the way "%2x%2x%2x%2x" does; what is not read is 0.
-Uint32 parseColour(const std::string& text);
+Uint32 parseColor(const std::string& text);
 
 // The red, green and blue of a colour, for TrueType text.
-SDL_Color textColor(Uint32 colour);
+SDL_Color textColor(Uint32 color);
 
 // The version text's colour: alpha forced opaque, black replaced by 0x9B6242FF.
-Uint32 versionColour(const ColorMap& colors);
+Uint32 versionColor(const ColorMap& colors);
 
 #endif

@@ -7,6 +7,7 @@
 #include <SDL/SDL_gfxPrimitives.h>
 
 #include "catalogue/SchemeCatalogue.h"
+#include "config/ColorKeys.h"
 #include "config/ColorMap.h"
 #include "config/ImageCache.h"
 #include "ui/Drawing.h"
@@ -172,7 +173,7 @@ void FileBrowser::draw(SDL_Surface* screen)
     if (background)
         blitAt(background, screen, 0, 0);
     else
-        boxColor(screen, 0, 0, 320, 240, scheme->getColors().get("background_color", 0x000000FF));
+        boxColor(screen, 0, 0, 320, 240, colorOf(scheme->getColors(), BackgroundColorKey));
 
     SDL_Surface* fileIcon = schemeImage("fileicon.png");
     SDL_Surface* upArrow = schemeImage("uparrow.png");
@@ -206,9 +207,9 @@ void FileBrowser::drawRow(SDL_Surface* screen, int index, SDL_Surface* fileIcon)
         blitAt(icon, screen, iconLeft + (iconSquare - icon->w) / 2, y + (iconSquare - icon->h) / 2);
 
     ColorMap& colors = scheme->getColors();
-    Uint32 colour = index == focus ? colors.get("filelist_focus", 0xFF000000)
-                                   : colors.get("filelist_text", 0);
-    SDL_Surface* text = renderText(catalogue->getFilesFont(), shownName(entry.name), colour);
+    Uint32 color = index == focus ? colorOf(colors, FilelistFocusKey)
+                                   : colorOf(colors, FilelistTextKey);
+    SDL_Surface* text = renderText(catalogue->getFilesFont(), shownName(entry.name), color);
     if (text) {
         blitAt(text, screen, nameLeft, y + (iconSquare - text->h) / 2);
         SDL_FreeSurface(text);

@@ -7,6 +7,7 @@
 #include <SDL/SDL_gfxPrimitives.h>
 
 #include "catalogue/SchemeCatalogue.h"
+#include "config/ColorKeys.h"
 #include "config/ColorMap.h"
 #include "core/Paths.h"
 #include "ui/Drawing.h"
@@ -83,17 +84,17 @@ void MainMenu::draw(SDL_Surface* screen)
     if (background)
         blitAt(background, screen, 0, 0);
     else
-        boxColor(screen, 0, 0, 320, 240, colors.get("background_color", 0x000000FF));
+        boxColor(screen, 0, 0, 320, 240, colorOf(colors, BackgroundColorKey));
 
     FrameBox box(columns, rows);
     drawFramedBox(screen, box.left, box.top, box.left + box.width, box.top + box.height,
-                  colors.get("box_color", 0), colors.get("box_border", 0));
+                  colorOf(colors, BoxColorKey), colorOf(colors, BoxBorderKey));
     for (int i = 0; i < count; ++i)
         drawCell(screen, i, box.cellLeft(i % columns), box.cellTop(i / columns));
     if (selection >= 0 && selection < count)
         drawNameLine(screen, box.left, box.width, box.nameBandTop(rows));
 
-    stringColor(screen, versionLeft, versionTop, vaxilVersion, versionColour(colors));
+    stringColor(screen, versionLeft, versionTop, vaxilVersion, versionColor(colors));
     SDL_Flip(screen);
 }
 
@@ -102,7 +103,7 @@ void MainMenu::drawCell(SDL_Surface* screen, int index, int cx, int cy)
     if (index == selection) {
         ColorMap& colors = catalogue->getDefaultColors();
         drawFramedBox(screen, cx, cy, cx + cellSize, cy + cellSize,
-                      colors.get("selection_color", 0), colors.get("selection_border", 0));
+                      colorOf(colors, SelectionColorKey), colorOf(colors, SelectionBorderKey));
     }
     SDL_Surface* icon = catalogue->schemes[index]->getImage("menuicon.png");
     if (icon)
@@ -113,7 +114,7 @@ void MainMenu::drawCell(SDL_Surface* screen, int index, int cx, int cy)
 void MainMenu::drawNameLine(SDL_Surface* screen, int boxLeft, int boxWidth, int bandTop)
 {
     SDL_Surface* name = renderText(catalogue->getMenuFont(), selectedSchemeName(),
-                                   catalogue->getDefaultColors().get("text_color", 0));
+                                   colorOf(catalogue->getDefaultColors(), TextColorKey));
     if (!name)
         return;
     blitAt(name, screen, boxLeft + (boxWidth - name->w) / 2,

@@ -126,7 +126,7 @@ protected:
         ScreenFixture::SetUp();
         popupFont = TTF_OpenFont((shippedSchemes + "/_/popup.ttf").c_str(), 12);
         ASSERT_NE(popupFont, nullptr) << TTF_GetError();
-        sharedColours.read(shippedSchemes + "/_/colors.txt");
+        sharedColors.read(shippedSchemes + "/_/colors.txt");
     }
 
     void TearDown() override
@@ -151,7 +151,7 @@ protected:
         SDL_FillRect(screen, nullptr, 0);
         if (under)
             SDL_BlitSurface(under, nullptr, screen, nullptr);
-        showMessagePopup(popupFont, sharedColours, text);
+        showMessagePopup(popupFont, sharedColors, text);
         return Picture(copyOfScreen());
     }
 
@@ -163,7 +163,7 @@ protected:
     }
 
     TTF_Font* popupFont = nullptr;
-    ColorMap sharedColours;
+    ColorMap sharedColors;
 };
 
 }  // namespace

@@ -18,16 +18,16 @@
 
 namespace {
 
-const Uint32 backgroundColour = 0x204080FF;
+const Uint32 backgroundColor = 0x204080FF;
 const Uint32 boxFill = 0x102030FF;
 const Uint32 boxBorder = 0xF8F8F8FF;
 const Uint32 selectionFill = 0x800000FF;
 const Uint32 selectionBorder = 0xF8FC00FF;
-const Uint32 nameColour = 0xF0E0D0FF;
-const Uint32 backgroundImageColour = 0x402000FF;
-const Uint32 defaultVersionColour = 0x9B6242FF;
+const Uint32 nameColor = 0xF0E0D0FF;
+const Uint32 backgroundImageColor = 0x402000FF;
+const Uint32 defaultVersionColor = 0x9B6242FF;
 
-const char sharedColours[] =
+const char sharedColors[] =
     "background_color 204080FF\n"
     "box_color 102030FF\n"
     "box_border F8F8F8FF\n"
@@ -39,7 +39,7 @@ const char sharedColours[] =
 // left of the cell, 33 gives 15, 1 gives 31.
 struct IconSpec {
     int width, height;
-    Uint32 colour;
+    Uint32 color;
 };
 const IconSpec icons[] = {
     {81, 81, 0x00FC00FF}, {40, 30, 0x0000F8FF}, {64, 64, 0xF800F8FF},
@@ -116,19 +116,19 @@ protected:
     }
 
     // count schemes s0, s1, ... named "Scheme <i>", with the icons above.
-    MainMenu& makeMenu(int count, const std::string& colours = sharedColours,
+    MainMenu& makeMenu(int count, const std::string& colors = sharedColors,
                        bool backgroundImage = false, const char* firstName = nullptr)
     {
         tree = std::make_unique<SchemeTree>();
-        tree->writeFile("vaxilschemes/_/colors.txt", colours);
+        tree->writeFile("vaxilschemes/_/colors.txt", colors);
         if (backgroundImage)
-            tree->writeImage("vaxilschemes/_/background.png", 320, 240, backgroundImageColour);
+            tree->writeImage("vaxilschemes/_/background.png", 320, 240, backgroundImageColor);
         for (int i = 0; i < count; ++i) {
             std::string name = i == 0 && firstName ? firstName : "Scheme " + std::to_string(i);
             tree->addScheme(schemeDirectory(i), "name " + name + "\n");
             const IconSpec& icon = icons[i % 6];
             tree->writeImage("vaxilschemes/" + schemeDirectory(i) + "/menuicon.png", icon.width,
-                             icon.height, icon.colour);
+                             icon.height, icon.color);
         }
         catalogue = tree->makeCatalogue();
         menu = std::make_unique<MainMenu>(catalogue.get(), recordingOperations);
@@ -140,7 +140,7 @@ protected:
     {
         SDL_Surface* expected = copyOfScreen();
         fillBox(expected, 0, 0, 319, 239,
-                c.backgroundImage ? backgroundImageColour : backgroundColour);
+                c.backgroundImage ? backgroundImageColor : backgroundColor);
         Corner a = c.boxTopLeft, b = c.boxBottomRight;
         fillBox(expected, a.x, a.y, b.x, b.y, boxFill);
         outlineBox(expected, a.x, a.y, b.x, b.y, boxBorder);
@@ -152,18 +152,18 @@ protected:
             }
             const IconSpec& icon = icons[iconIndex(catalogue->schemes[i]->directoryName)];
             int x = cell.x + (64 - icon.width) / 2, y = cell.y + (64 - icon.height) / 2;
-            fillBox(expected, x, y, x + icon.width - 1, y + icon.height - 1, icon.colour);
+            fillBox(expected, x, y, x + icon.width - 1, y + icon.height - 1, icon.color);
         }
         drawName(expected, c);
-        stringColor(expected, 271, 231, "v0.2.1", defaultVersionColour);
+        stringColor(expected, 271, 231, "v0.2.1", defaultVersionColor);
         return expected;
     }
 
     void drawName(SDL_Surface* expected, const LayoutCase& c)
     {
         std::string name = catalogue->schemes[c.selection]->displayName();
-        SDL_Color colour = {0xF0, 0xE0, 0xD0, 0};
-        SDL_Surface* text = TTF_RenderText_Blended(font, name.c_str(), colour);
+        SDL_Color color = {0xF0, 0xE0, 0xD0, 0};
+        SDL_Surface* text = TTF_RenderText_Blended(font, name.c_str(), color);
         ASSERT_TRUE(text != nullptr);
         int boxWidth = c.boxBottomRight.x - c.boxTopLeft.x;
         SDL_Rect at = {static_cast<Sint16>(c.boxTopLeft.x + (boxWidth - text->w) / 2),
@@ -211,7 +211,7 @@ TEST_F(MainMenuTest, FramesForOneFourAndSixSchemes)
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE("schemes: " + std::to_string(c.count));
-        MainMenu& menu = makeMenu(c.count, sharedColours, c.backgroundImage, c.firstName);
+        MainMenu& menu = makeMenu(c.count, sharedColors, c.backgroundImage, c.firstName);
         menu.selection = c.selection;
         menu.draw(screen);
         SDL_Surface* expected = expectedFrame(c);
@@ -220,35 +220,35 @@ TEST_F(MainMenuTest, FramesForOneFourAndSixSchemes)
     }
 }
 
-TEST_F(MainMenuTest, VersionColourIsOpaqueAndNeverBlack)
+TEST_F(MainMenuTest, VersionColorIsOpaqueAndNeverBlack)
 {
     const struct {
         const char* line;
         Uint32 drawn;
     } cases[] = {
-        {"", defaultVersionColour},
-        {"version_color 000000FF\n", defaultVersionColour},
-        {"version_color 00000000\n", defaultVersionColour},
-        {"version_color 00000033\n", defaultVersionColour},
+        {"", defaultVersionColor},
+        {"version_color 000000FF\n", defaultVersionColor},
+        {"version_color 00000000\n", defaultVersionColor},
+        {"version_color 00000033\n", defaultVersionColor},
         {"version_color F8FC0000\n", 0xF8FC00FF},
         {"version_color 0000F880\n", 0x0000F8FF},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        makeMenu(1, std::string(sharedColours) + c.line).draw(screen);
+        makeMenu(1, std::string(sharedColors) + c.line).draw(screen);
         std::set<std::pair<int, int>> inked;
         for (int y = 231; y <= 238; ++y) {
             for (int x = 271; x <= 318; ++x) {
                 Rgb pixel = pixelAt(x, y);
-                if (pixel != screenRgb(backgroundColour)) {
+                if (pixel != screenRgb(backgroundColor)) {
                     EXPECT_EQ(screenRgb(c.drawn), pixel) << "at " << x << ", " << y;
                     inked.insert({x, y});
                 }
             }
         }
         EXPECT_GT(inked.size(), 40u);
-        EXPECT_EQ(screenRgb(backgroundColour), pixelAt(270, 234));
-        EXPECT_EQ(screenRgb(backgroundColour), pixelAt(319, 234));
+        EXPECT_EQ(screenRgb(backgroundColor), pixelAt(270, 234));
+        EXPECT_EQ(screenRgb(backgroundColor), pixelAt(319, 234));
     }
 }
 

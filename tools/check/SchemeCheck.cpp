@@ -17,7 +17,7 @@
 #include "config/ResourcePath.h"
 #include "core/Startup.h"
 #include "tools/check/CardCheck.h"
-#include "tools/check/ColourCheck.h"
+#include "tools/check/ColorCheck.h"
 #include "tools/check/DefinitionCheck.h"
 #include "tools/check/ReportWriter.h"
 
@@ -182,7 +182,7 @@ void TreeCheck::reportShared()
     reportFonts();
     for (const ImageUse& use : sharedImages)
         reportSharedImage(use);
-    reportSharedColours(report, catalogue.getDefaultColors());
+    reportSharedColors(report, catalogue.getDefaultColors());
 }
 
 Scheme* TreeCheck::shownScheme(const std::string& directory) const
@@ -235,7 +235,7 @@ void TreeCheck::reportSchemeDetails(Scheme& scheme, bool shown)
     reportMenuIcon(scheme);
     for (const ImageUse& use : browserImages)
         reportBrowserImage(scheme, use);
-    reportSchemeColours(report, scheme);
+    reportSchemeColors(report, scheme);
 }
 
 void TreeCheck::reportMenuIcon(Scheme& scheme)
