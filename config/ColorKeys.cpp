@@ -50,3 +50,9 @@ Uint32 colorOf(const ColorMap& colors, ColorKeyId id)
 {
     return colors.get(colorKeys[id].key, colorKeys[id].fallback);
 }
+
+Uint32 versionColor(const ColorMap& colors)
+{
+    const Uint32 color = colorOf(colors, VersionColorKey) | 0xFF;
+    return color == 0x000000FF ? 0x9B6242FF : color;
+}

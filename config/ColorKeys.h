@@ -50,4 +50,7 @@ const ColorKey* findColorKey(const char* key);
 // The table's colour for the key, or the key's built-in value.
 Uint32 colorOf(const ColorMap& colors, ColorKeyId id);
 
+// The version text's colour: alpha forced opaque, black replaced by 0x9B6242FF.
+Uint32 versionColor(const ColorMap& colors);
+
 #endif

@@ -3,8 +3,6 @@
 
 #include <cstdio>
 
-#include "config/ColorKeys.h"
-
 void ColorMap::addEntry(const std::string& key, const std::string& value)
 {
     colours[key] = parseColor(value);
@@ -38,10 +36,4 @@ SDL_Color textColor(Uint32 color)
     result.b = (color >> 8) & 0xFF;
     result.unused = 0;
     return result;
-}
-
-Uint32 versionColor(const ColorMap& colors)
-{
-    const Uint32 color = colorOf(colors, VersionColorKey) | 0xFF;
-    return color == 0x000000FF ? 0x9B6242FF : color;
 }

@@ -24,7 +24,4 @@ Uint32 parseColor(const std::string& text);
 // The red, green and blue of a colour, for TrueType text.
 SDL_Color textColor(Uint32 color);
 
-// The version text's colour: alpha forced opaque, black replaced by 0x9B6242FF.
-Uint32 versionColor(const ColorMap& colors);
-
 #endif

@@ -9,7 +9,7 @@
 #include "catalogue/SchemeCatalogue.h"
 #include "config/ColorKeys.h"
 #include "config/ColorMap.h"
-#include "core/Paths.h"
+#include "config/Version.h"
 #include "ui/Drawing.h"
 #include "ui/Input.h"
 #include "ui/MessagePopup.h"

@@ -10,7 +10,7 @@
 
 #include "catalogue/SchemeCatalogue.h"
 #include "config/ResourcePath.h"
-#include "core/Startup.h"
+#include "core/ExecutableDirectory.h"
 #include "support/TempDirectory.h"
 
 namespace {

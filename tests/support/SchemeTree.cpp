@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "catalogue/SchemeCatalogue.h"
-#include "core/Startup.h"
+#include "core/ExecutableDirectory.h"
 #include "support/ScreenFixture.h"
 
 SchemeTree::SchemeTree()

@@ -1,5 +1,6 @@
 // Main menu: the grid's frames pixel by pixel, its navigation, the system
 // operations it calls and the notices' buttons.
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -10,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/SchemeCatalogue.h"
+#include "config/Version.h"
 #include "support/FrameScript.h"
 #include "support/SchemeTree.h"
 #include "support/ScreenFixture.h"
 #include "ui/Input.h"
 #include "ui/MainMenu.h"
+#include "ui/ScreenLayout.h"
 
 namespace {
 
@@ -250,6 +253,15 @@ TEST_F(MainMenuTest, VersionColorIsOpaqueAndNeverBlack)
         EXPECT_EQ(screenRgb(backgroundColor), pixelAt(270, 234));
         EXPECT_EQ(screenRgb(backgroundColor), pixelAt(319, 234));
     }
+}
+
+// The version text is drawn in 8-pixel glyphs from a fixed left edge: a longer
+// one would be cut off at the screen's right edge.
+TEST(MainMenuVersionTest, VersionTextEndsWithinTheScreen)
+{
+    const int glyphWidth = 8;
+    EXPECT_LE(MenuLayout::versionLeft + glyphWidth * static_cast<int>(std::strlen(vaxilVersion)), 320)
+        << vaxilVersion;
 }
 
 struct MoveCase {

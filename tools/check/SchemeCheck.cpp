@@ -15,7 +15,7 @@
 #include "catalogue/Scheme.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "config/ResourcePath.h"
-#include "core/Startup.h"
+#include "core/ExecutableDirectory.h"
 #include "tools/check/CardCheck.h"
 #include "tools/check/ColorCheck.h"
 #include "tools/check/DefinitionCheck.h"

@@ -8,7 +8,7 @@
 #include <SDL/SDL_gfxPrimitives.h>
 #include <SDL/SDL_rotozoom.h>
 
-#include "core/Paths.h"
+#include "config/Version.h"
 #include "tools/art/ArtKit.h"
 #include "tools/png/PngWriter.h"
 #include "ui/ScreenLayout.h"
