@@ -86,14 +86,14 @@ void FileBrowser::setFocus(int index)
     applyScrollRule();
 }
 
-// Keeps the focused row's top edge between y 70 and y 167. An index three or
-// more beyond the end shows no row wherever it lies, so larger ones are
-// treated as that one, which keeps 34 * index within an int.
+// Keeps the focused row's top edge between y 70 and y 167. An index
+// rowsAboveLowestFocus or more beyond the end shows no row wherever it lies, so
+// larger ones are treated as that one, which keeps 34 * index within an int.
 void FileBrowser::applyScrollRule()
 {
-    int limit = fileCount() + 3;
+    int limit = fileCount() + rowsAboveLowestFocus;
     int top = rowHeight * smaller(focus, limit);
-    scrollOffset = larger(scrollOffset, top - 97);
+    scrollOffset = larger(scrollOffset, top - lowestFocusTop);
     scrollOffset = smaller(scrollOffset, top);
 }
 
@@ -187,7 +187,7 @@ void FileBrowser::draw(SDL_Surface* screen)
         drawRow(screen, i, fileIcon);
     if (upArrow && scrollOffset > 0)
         blitAt(upArrow, screen, markerRight - upArrow->w, upMarkerTop);
-    if (downArrow && scrollOffset < rowHeight * fileCount() - 131)
+    if (downArrow && scrollOffset < rowHeight * fileCount() - lowestFocusBottom)
         blitAt(downArrow, screen, markerRight - downArrow->w, downMarkerBottom - downArrow->h);
     SDL_SetClipRect(screen, 0);
     SDL_Flip(screen);
