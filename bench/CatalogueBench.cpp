@@ -11,7 +11,7 @@
 #include "catalogue/DirectoryReader.h"
 #include "catalogue/PathFunctions.h"
 #include "catalogue/SchemeCatalogue.h"
-#include "core/Startup.h"
+#include "core/ExecutableDirectory.h"
 
 namespace {
 

@@ -108,15 +108,6 @@ int cardOrderOf(const char* a, std::size_t aLength, const char* b, std::size_t b
 
 }  // namespace
 
-ListKind listKindOf(const std::string& value)
-{
-    if (value == "recent")
-        return RecentList;
-    if (value == "favourites" || value == "favorites")
-        return FavouritesList;
-    return NoList;
-}
-
 EntryList::EntryList(ListKind kind) : kind(kind), scheme(0), escapesRead(false) {}
 
 std::string EntryList::filePath() const

@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/ListKind.h"
+
 class Scheme;
-
-// What a scheme's "list" key makes of it.
-enum ListKind { NoList, RecentList, FavouritesList };
-
-// "recent", "favourites" or "favorites"; NoList for anything else.
-ListKind listKindOf(const std::string& value);
 
 struct ListEntry {
     ListEntry() {}

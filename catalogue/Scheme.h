@@ -8,7 +8,7 @@
 #include <SDL/SDL.h>
 
 #include "catalogue/CardFiles.h"
-#include "catalogue/EntryList.h"
+#include "catalogue/ListKind.h"
 #include "catalogue/FileEntry.h"
 #include "config/ColorMap.h"
 #include "config/ImageCache.h"

@@ -10,8 +10,7 @@
 #include "catalogue/PathFunctions.h"
 #include "config/FatalError.h"
 #include "config/ResourcePath.h"
-#include "core/Paths.h"
-#include "core/Startup.h"
+#include "core/ExecutableDirectory.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ const int margin = 8;
 const int linePitch = 10;
 const std::string::size_type columns = (320 - 2 * margin) / 8;
 const std::vector<std::string>::size_type screenLines = (240 - 2 * margin) / linePitch;
-const Uint32 textColour = 0xFFFFFFFF;
+const Uint32 noticeColor = 0xFFFFFFFF;
 
 // The text in pieces of one screen line each; at least one, even when empty.
 std::vector<std::string> screenLinesOf(const std::string& text)
@@ -58,7 +58,7 @@ void showNoSchemesScreen(const std::string& schemesPath)
     std::vector<std::string> lines = noticeLines(schemesPath);
     for (std::vector<std::string>::size_type i = 0; i < lines.size(); ++i)
         stringColor(screen, margin, margin + linePitch * static_cast<int>(i), lines[i].c_str(),
-                    textColour);
+                    noticeColor);
     SDL_Flip(screen);
     // Forgotten so that nothing after this notice sees the button as pressed.
     forgetButtons(waitButtons(AnyButton));

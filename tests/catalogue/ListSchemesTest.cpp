@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catalogue/SchemeCatalogue.h"
-#include "core/Startup.h"
+#include "core/ExecutableDirectory.h"
 #include "support/CaptureStdout.h"
 #include "support/TempDirectory.h"
 

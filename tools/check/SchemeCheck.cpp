@@ -15,9 +15,9 @@
 #include "catalogue/Scheme.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "config/ResourcePath.h"
-#include "core/Startup.h"
+#include "core/ExecutableDirectory.h"
 #include "tools/check/CardCheck.h"
-#include "tools/check/ColourCheck.h"
+#include "tools/check/ColorCheck.h"
 #include "tools/check/DefinitionCheck.h"
 #include "tools/check/ListCheck.h"
 #include "tools/check/ReportWriter.h"
@@ -184,7 +184,7 @@ void TreeCheck::reportShared()
     reportFonts();
     for (const ImageUse& use : sharedImages)
         reportSharedImage(use);
-    reportSharedColours(report, catalogue.getDefaultColors());
+    reportSharedColors(report, catalogue.getDefaultColors());
 }
 
 Scheme* TreeCheck::shownScheme(const std::string& directory) const
@@ -243,7 +243,7 @@ void TreeCheck::reportSchemeDetails(Scheme& scheme, bool shown)
     reportMenuIcon(scheme);
     for (const ImageUse& use : browserImages)
         reportBrowserImage(scheme, use);
-    reportSchemeColours(report, scheme);
+    reportSchemeColors(report, scheme);
 }
 
 // Each entry of a list has its own scheme's file icon: the list's own is never drawn.
@@ -256,7 +256,7 @@ void TreeCheck::reportListImages(Scheme& scheme)
         else
             reportBrowserImage(scheme, use);
     }
-    reportSchemeColours(report, scheme);
+    reportSchemeColors(report, scheme);
 }
 
 void TreeCheck::reportMenuIcon(Scheme& scheme)
