@@ -69,10 +69,15 @@ void SchemeCatalogue::loadSchemes()
         if (!fileExists(resourcePath(name, "scheme.txt")))
             continue;
         Scheme* scheme = new Scheme(name);
-        if (scheme->resolveApplication(getCardFiles()))
+        if (scheme->resolveApplication(getCardFiles())) {
             schemes.push_back(scheme);
-        else
+        } else {
+            LeftOutScheme left;
+            left.name = scheme->displayName();
+            left.application = scheme->definition.get("application");
+            leftOut.push_back(left);
             delete scheme;
+        }
     }
 }
 
