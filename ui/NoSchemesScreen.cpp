@@ -19,12 +19,13 @@ const std::string::size_type columns = (320 - 2 * margin) / 8;
 const Lines::size_type screenLines = (240 - 2 * margin) / linePitch;
 const Uint32 textColour = 0xFFFFFFFF;
 
-// The text in pieces of one screen line each; at least one, even when empty.
-Lines screenLinesOf(const std::string& text)
+// The text in pieces of one screen line each, each after indent; at least one, even when empty.
+Lines screenLinesOf(const std::string& text, const std::string& indent = "")
 {
-    Lines lines(1, text.substr(0, columns));
-    for (std::string::size_type start = columns; start < text.size(); start += columns)
-        lines.push_back(text.substr(start, columns));
+    const std::string::size_type width = columns - indent.size();
+    Lines lines(1, indent + text.substr(0, width));
+    for (std::string::size_type start = width; start < text.size(); start += width)
+        lines.push_back(indent + text.substr(start, width));
     return lines;
 }
 
@@ -61,7 +62,7 @@ Lines leftOutLines(const std::vector<LeftOutScheme>& leftOut, Lines::size_type r
     std::vector<Lines> entries;
     Lines::size_type total = 0;
     for (std::vector<LeftOutScheme>::size_type i = 0; i < leftOut.size(); ++i) {
-        entries.push_back(screenLinesOf(leftOut[i].name + ": " + leftOut[i].application));
+        entries.push_back(screenLinesOf(leftOut[i].name + ": " + leftOut[i].application, "  "));
         total += entries.back().size();
     }
     Lines lines;
@@ -74,7 +75,7 @@ Lines leftOutLines(const std::vector<LeftOutScheme>& leftOut, Lines::size_type r
     if (shown < entries.size()) {
         char more[32];
         std::sprintf(more, "and %lu more.", static_cast<unsigned long>(entries.size() - shown));
-        lines.push_back(more);
+        lines.push_back(std::string("  ") + more);
     }
     return lines;
 }

@@ -104,13 +104,13 @@ TEST_F(NoSchemesScreenTest, WhenEverySchemeIsLeftOutNamesEachWithItsApplication)
 {
     std::vector<std::string> thirteen;
     for (const LeftOutScheme& scheme : numberedSchemes(13))
-        thirteen.push_back(scheme.name + ": " + scheme.application);
+        thirteen.push_back("  " + scheme.name + ": " + scheme.application);
     std::vector<std::string> twelve(thirteen.begin(), thirteen.end() - 1);
-    twelve.push_back("and 8 more.");
+    twelve.push_back("  and 8 more.");
     const NoticeCase cases[] = {
-        {"two", {{"GBA", "gpsp.gpe"}, {"Music", "musicplayer.gpe"}}, {"GBA: gpsp.gpe", "Music: musicplayer.gpe"}},
+        {"two", {{"GBA", "gpsp.gpe"}, {"Music", "musicplayer.gpe"}}, {"  GBA: gpsp.gpe", "  Music: musicplayer.gpe"}},
         {"wrapped", {{"Emulators", "/mnt/sd/emulators/gameboy-advance/gpsp.gpe"}},
-         {"Emulators: /mnt/sd/emulators/gameboy-a", "dvance/gpsp.gpe"}},
+         {"  Emulators: /mnt/sd/emulators/gameboy", "  -advance/gpsp.gpe"}},
         {"as-many-as-fit", numberedSchemes(13), thirteen},
         {"more-than-fit", numberedSchemes(20), twelve},
     };
