@@ -94,7 +94,8 @@ TEST(Preview, HeadlessTourShowsTheAuthorsSchemeOnTheAuthorsCard)
 }
 
 // The author's only scheme names an application the card does not hold: the shell shows its
-// notice instead of the main menu, the tour takes it, and the preview says why.
+// notice instead of the main menu, the tour takes it, and the preview says why. scheme-check
+// reads the folder, which has no "_", with the shipped one, as the preview runs it: one problem.
 TEST(Preview, ATreeWhoseOnlySchemeIsLeftOutShowsTheNoticeAndWhy)
 {
     REQUIRE_CONSOLE_STAND_IN();
@@ -118,6 +119,8 @@ TEST(Preview, ATreeWhoseOnlySchemeIsLeftOutShowsTheNoticeAndWhy)
                               "application \"gpsp2x.gpe\" is not on the card: no path under /mnt/sd ends with it, "
                               "so the shell leaves the scheme out\n"))
         << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("/vaxilschemes/_, as make preview runs it\n")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("\n1 problem found.\n")) << run.output;
     for (const char* screen : {"no-schemes", "failure-notice", "text-view"})
         EXPECT_NE(std::string::npos, run.output.find("  " + out + "/screenshots/" + screen + ".png\n"))
             << screen << "\n" << run.output;
