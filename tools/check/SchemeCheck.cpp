@@ -6,9 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <unistd.h>
-#include <sys/stat.h>
-
 #include <SDL/SDL_ttf.h>
 
 #include "catalogue/DirectoryReader.h"
@@ -116,6 +113,17 @@ void reportBackground(ReportWriter& report, const std::string& file, const SDL_S
     reportBackgroundAlpha(report, file, image, drawnBy);
 }
 
+// A file named scheme.txt in another letter case ("Scheme.txt"), or "".
+std::string schemeFileInOtherCase(const std::string& directory)
+{
+    DirectoryReader reader(resourcePath(directory, ""), "");
+    std::string name;
+    while (reader.next(name))
+        if (sameIgnoringCase(name, "scheme.txt") && fileExists(resourcePath(directory, name)))
+            return name;
+    return "";
+}
+
 class TreeCheck {
 public:
     TreeCheck(ReportWriter& report, SchemeCatalogue& catalogue, const CardCheck& card)
@@ -184,17 +192,6 @@ void TreeCheck::reportShared(const std::string& shippedAdded)
     for (const ImageUse& use : sharedImages)
         reportSharedImage(use);
     reportSharedColours(report, catalogue.getDefaultColors());
-}
-
-// A file named scheme.txt in another letter case ("Scheme.txt"), or "".
-std::string schemeFileInOtherCase(const std::string& directory)
-{
-    DirectoryReader reader(resourcePath(directory, ""), "");
-    std::string name;
-    while (reader.next(name))
-        if (sameIgnoringCase(name, "scheme.txt") && fileExists(resourcePath(directory, name)))
-            return name;
-    return "";
 }
 
 Scheme* TreeCheck::shownScheme(const std::string& directory) const
