@@ -71,7 +71,7 @@ void reportByteOrderMark(ReportWriter& report, const std::string& path, const St
     for (const auto& entry : definition.entries) {
         const SchemeKey* hidden = markedKey(entry.first) ? findSchemeKey(entry.first.substr(byteOrderMark.size()))
                                                           : nullptr;
-        if (hidden)
+        if (hidden && !definition.entries.count(hidden->key))
             text += std::string(", so it does not read ") + hidden->key + " (without " + hidden->key + ", "
                     + hidden->without + ")";
     }
