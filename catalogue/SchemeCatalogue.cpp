@@ -6,8 +6,7 @@
 #include "catalogue/PathFunctions.h"
 #include "config/FatalError.h"
 #include "config/ResourcePath.h"
-#include "core/Paths.h"
-#include "core/Startup.h"
+#include "core/ExecutableDirectory.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ const int margin = 8;
 const int linePitch = 10;
 const std::string::size_type columns = (320 - 2 * margin) / 8;
 const Lines::size_type screenLines = (240 - 2 * margin) / linePitch;
-const Uint32 textColour = 0xFFFFFFFF;
+const Uint32 noticeColor = 0xFFFFFFFF;
 
 // The text in pieces of one screen line each, each after indent; at least one, even when empty.
 Lines screenLinesOf(const std::string& text, const std::string& indent = "")
@@ -104,7 +104,7 @@ void showNoSchemesScreen(const std::string& schemesPath, const std::vector<LeftO
     const Lines lines = leftOut.empty() ? notFoundLines(schemesPath) : leftOutNoticeLines(schemesPath, leftOut);
     for (Lines::size_type i = 0; i < lines.size(); ++i)
         stringColor(screen, margin, margin + linePitch * static_cast<int>(i), lines[i].c_str(),
-                    textColour);
+                    noticeColor);
     SDL_Flip(screen);
     // Forgotten so that nothing after this notice sees the button as pressed.
     forgetButtons(waitButtons(AnyButton));

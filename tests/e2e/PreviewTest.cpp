@@ -13,7 +13,7 @@
 namespace {
 
 // The pixels of the PNG close to the colour 0xRRGGBB00 (the screen has 16 bits a pixel).
-int pixelsOfColour(const std::string& png, Uint32 colour)
+int pixelsOfColor(const std::string& png, Uint32 color)
 {
     SDL_Surface* loaded = IMG_Load(png.c_str());
     if (!loaded)
@@ -26,8 +26,8 @@ int pixelsOfColour(const std::string& png, Uint32 colour)
     for (int y = 0; y < image->h; ++y) {
         const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(image->pixels) + y * image->pitch);
         for (int x = 0; x < image->w; ++x)
-            count += near(row[x] >> 16 & 0xFF, colour >> 24) && near(row[x] >> 8 & 0xFF, colour >> 16 & 0xFF) &&
-                     near(row[x] & 0xFF, colour >> 8 & 0xFF);
+            count += near(row[x] >> 16 & 0xFF, color >> 24) && near(row[x] >> 8 & 0xFF, color >> 16 & 0xFF) &&
+                     near(row[x] & 0xFF, color >> 8 & 0xFF);
     }
     SDL_FreeSurface(image);
     return count;
@@ -87,9 +87,9 @@ TEST(Preview, HeadlessTourShowsTheAuthorsSchemeOnTheAuthorsCard)
                                "failure-notice", "text-view"})
         EXPECT_NE(std::string::npos, run.output.find("  " + out + "/screenshots/" + screen + ".png\n"))
             << screen << "\n" << run.output;
-    EXPECT_GE(pixelsOfColour(out + "/screenshots/main-menu.png", 0xFF00FF00), 64 * 64);
-    EXPECT_GE(pixelsOfColour(out + "/screenshots/file-browser-retro.png", 0x00FF0000), 2 * 32 * 32);
-    EXPECT_LT(pixelsOfColour(out + "/screenshots/file-browser-retro.png", 0x00FF0000), 3 * 32 * 32)
+    EXPECT_GE(pixelsOfColor(out + "/screenshots/main-menu.png", 0xFF00FF00), 64 * 64);
+    EXPECT_GE(pixelsOfColor(out + "/screenshots/file-browser-retro.png", 0x00FF0000), 2 * 32 * 32);
+    EXPECT_LT(pixelsOfColor(out + "/screenshots/file-browser-retro.png", 0x00FF0000), 3 * 32 * 32)
         << "a file that the extension leaves out is listed";
 }
 
@@ -129,5 +129,5 @@ TEST(Preview, ATreeWhoseOnlySchemeIsLeftOutShowsTheNoticeAndWhy)
     EXPECT_EQ(glyphInk({"No scheme can be shown.", "Vaxil found schemes in:", schemes,
                         "but the program each one starts is", "not on the card:", "  GBA: gpsp2x.gpe",
                         "Press any button to leave."}),
-              pixelsOfColour(out + "/screenshots/no-schemes.png", 0xFFFFFF00));
+              pixelsOfColor(out + "/screenshots/no-schemes.png", 0xFFFFFF00));
 }

@@ -305,7 +305,7 @@ TEST_F(SchemeCheckTest, ShowsTheSchemeOnceItsApplicationIsOnTheCard)
     EXPECT_EQ(0, after.problems) << after.text;
 }
 
-TEST_F(SchemeCheckTest, TellsWhereImagesAndColoursComeFrom)
+TEST_F(SchemeCheckTest, TellsWhereImagesAndColorsComeFrom)
 {
     tree.writeImage("vaxilschemes/games/menuicon.png", 64, 64, 0xFF0000FF);
     const CheckReport report = checkSchemes(tree.schemes, tree.card);

@@ -13,10 +13,10 @@
 #include "catalogue/Scheme.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "config/ResourcePath.h"
-#include "core/Startup.h"
+#include "core/ExecutableDirectory.h"
 #include "tools/check/CardCheck.h"
 #include "tools/check/CheckWorkspace.h"
-#include "tools/check/ColourCheck.h"
+#include "tools/check/ColorCheck.h"
 #include "tools/check/DefinitionCheck.h"
 #include "tools/check/NearestName.h"
 #include "tools/check/ReportWriter.h"
@@ -191,7 +191,7 @@ void TreeCheck::reportShared(const std::string& shippedAdded)
     reportFonts();
     for (const ImageUse& use : sharedImages)
         reportSharedImage(use);
-    reportSharedColours(report, catalogue.getDefaultColors());
+    reportSharedColors(report, catalogue.getDefaultColors());
 }
 
 Scheme* TreeCheck::shownScheme(const std::string& directory) const
@@ -249,7 +249,7 @@ void TreeCheck::reportSchemeDetails(Scheme& scheme, bool shown)
     reportMenuIcon(scheme);
     for (const ImageUse& use : browserImages)
         reportBrowserImage(scheme, use);
-    reportSchemeColours(report, scheme);
+    reportSchemeColors(report, scheme);
 }
 
 void TreeCheck::reportMenuIcon(Scheme& scheme)
