@@ -94,11 +94,17 @@ void SchemeCatalogue::loadSchemes()
         if (!fileExists(resourcePath(name, "scheme.txt")))
             continue;
         Scheme* scheme = new Scheme(name);
-        const bool accepted = scheme->resolveApplication(getCardFiles()) && acceptListScheme(scheme);
-        if (accepted)
-            schemes.push_back(scheme);
-        else
+        if (!scheme->resolveApplication(getCardFiles())) {
+            LeftOutScheme left;
+            left.name = scheme->displayName();
+            left.application = scheme->definition.get("application");
+            leftOut.push_back(left);
             delete scheme;
+        } else if (acceptListScheme(scheme)) {
+            schemes.push_back(scheme);
+        } else {
+            delete scheme;
+        }
     }
 }
 

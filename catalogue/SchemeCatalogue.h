@@ -20,6 +20,12 @@ struct ListedFile {
     Scheme* owner;
 };
 
+// A scheme the catalogue leaves out: no path on the card ends with its application.
+struct LeftOutScheme {
+    std::string name;         // its display name
+    std::string application;  // the "application" value of its scheme.txt
+};
+
 class SchemeCatalogue {
 public:
     // Loads the schemes below executableDirectory, with the card at /mnt/sd.
@@ -63,6 +69,8 @@ public:
     // Read when the catalogue is built; without a list scheme of its kind a list stays empty.
     EntryList recent;
     EntryList favourites;
+    // In listing order, for the notice shown when no scheme is left.
+    std::vector<LeftOutScheme> leftOut;
 
 private:
     SchemeCatalogue(const SchemeCatalogue&);

@@ -41,7 +41,7 @@ Shell::~Shell()
 void Shell::run()
 {
     if (catalogue->schemes.empty()) {
-        showNoSchemesScreen(schemesDirectory);
+        showNoSchemesScreen(schemesDirectory, catalogue->leftOut);
         writeState("", -1);
         return;
     }
