@@ -2,13 +2,16 @@
 // and tools/card-tree updating a tree while keeping what the owner changed.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/CommandRun.h"
+#include "support/FatMount.h"
 #include "support/TempDirectory.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +90,14 @@ TEST(MakeCard, ToolchainFolderWithoutTheToolchainIsNamedBeforeCMakeRuns)
 
 namespace {
 
+// Writes a new file, as fusefat allows: a file there cannot be written over nor given a mode.
+void ownerWrite(const std::string& path, const std::string& bytes)
+{
+    fs::remove(path);
+    makeParentDirectories(path);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 // Three versions of a shipped schemes tree and a card tree to update with them.
 class CardTreeTest : public ::testing::Test {
 protected:
@@ -128,15 +139,18 @@ protected:
     // files the shell keeps in a scheme folder, a removed scheme and file, a renamed scheme.
     void changeAsTheOwner(const std::string& tree)
     {
-        writeFile(tree + "/games/menuicon.png", "my icon\n");
-        writeFile(tree + "/_/menu.ttf", "my font\n");
-        writeFile(tree + "/games/Cave Quest.png", "my own\n");
-        writeFile(tree + "/games/entries.txt", "recent\n");
-        writeFile(tree + "/games/entries.txt.new", "recent, being written\n");
-        writeFile(tree + "/mine/scheme.txt", "mine\n");
+        ownerWrite(tree + "/games/menuicon.png", "my icon\n");
+        ownerWrite(tree + "/_/menu.ttf", "my font\n");
+        ownerWrite(tree + "/games/Cave Quest.png", "my own\n");
+        ownerWrite(tree + "/games/entries.txt", "recent\n");
+        ownerWrite(tree + "/games/entries.txt.new", "recent, being written\n");
+        ownerWrite(tree + "/mine/scheme.txt", "mine\n");
         fs::remove_all(tree + "/videos");
         fs::remove(tree + "/games/fileicon.png");
-        fs::rename(tree + "/films", tree + "/myfilms");
+        // Copied and removed: fusefat loses the files of a folder it renames.
+        for (const char* file : {"scheme.txt", "menuicon.png"})
+            ownerWrite(tree + "/myfilms/" + file, readFile(tree + "/films/" + file));
+        fs::remove_all(tree + "/films");
     }
 
     std::string schemeFile(const std::string& relative) { return readFile(schemes + "/" + relative); }
@@ -309,4 +323,82 @@ TEST_F(CardTreeTest, UpdateKilledAfterAnyCopyOrRenameIsFinishedByTheNextOne)
     }
     EXPECT_GT(finished, 0) << "no kill came while renaming";
     EXPECT_GT(removed, 0) << "no kill left temporary files";
+}
+
+// A card that fills up while the update writes (a 192 KB tmpfs): nothing changes and
+// nothing is left behind; once the owner makes room the next update ends as one that never
+// failed.
+TEST_F(CardTreeTest, UpdateOnAFullCardChangesNothingAndTheNextOneAfterMakingRoomSucceeds)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to mount a small tmpfs";
+    fs::copy(scratch.file("new"), scratch.file("big"), fs::copy_options::recursive);
+    scratch.write("big/games/background.png", std::string(64 * 1024, 'b'));
+    const std::string reference = scratch.file("reference");
+    ASSERT_EQ(0, cardTree("old", "", "", reference).status);
+    changeAsTheOwner(reference + "/vaxilschemes");
+    ASSERT_EQ(0, cardTree("big", "", "", reference).status);
+
+    struct Tmpfs {
+        explicit Tmpfs(const std::string& at) : path(at)
+        {
+            fs::create_directories(path);
+            mounted = runCommand("mount -t tmpfs -o size=192k tmpfs " + shellQuoted(path) + " 2>&1").status == 0;
+        }
+        ~Tmpfs()
+        {
+            if (mounted)
+                runCommand("umount " + shellQuoted(path));
+        }
+        std::string path;
+        bool mounted;
+    } small(card);
+    ASSERT_TRUE(small.mounted);
+    ASSERT_EQ(0, cardTree("old").status);
+    changeAsTheOwner(schemes);
+    const std::string before = treeListing(card);
+    writeFile(schemes + "/mine/film.avi", std::string(64 * 1024, 'f'));
+
+    const CommandRun full = cardTree("big");
+    EXPECT_NE(0, full.status) << full.output;
+    EXPECT_TRUE(says(full, "No space left on device")) << full.output;
+    EXPECT_TRUE(says(full, "card-tree: stopped before changing anything in " + card + "\n")) << full.output;
+    fs::remove(schemes + "/mine/film.avi");
+    EXPECT_EQ(before, treeListing(card)) << full.output;
+
+    const CommandRun next = cardTree("big");
+    ASSERT_EQ(0, next.status) << next.output;
+    EXPECT_EQ(treeListing(reference), treeListing(card)) << next.output;
+    std::string claims;
+    for (const char* line : claimsOnTheOwnersChanges)
+        claims += line;
+    EXPECT_EQ(claims, ownerChangeClaims(next.output)) << next.output;
+}
+
+// fusefat can neither overwrite a file in place nor append to one: three updates in a row,
+// each with another version, so that every kind of file is written over an older one.
+TEST_F(CardTreeTest, ThreeUpdatesInARowOnAFatCard)
+{
+    TempDirectory place;
+    FatMount fat(place);
+    if (!fat.mounted)
+        GTEST_SKIP() << fat.reason;
+    const std::string reference = scratch.file("reference");
+    card = fat.mountPoint + "/card";
+    schemes = card + "/vaxilschemes";
+    ASSERT_EQ(0, cardTree("old").status);
+    ASSERT_EQ(0, cardTree("old", "", "", reference).status);
+    changeAsTheOwner(schemes);
+    changeAsTheOwner(reference + "/vaxilschemes");
+
+    for (const char* version : {"new", "newer", "new"}) {
+        const CommandRun update = cardTree(version);
+        ASSERT_EQ(0, update.status) << version << "\n" << update.output;
+        ASSERT_EQ(0, cardTree(version, "", "", reference).status);
+        EXPECT_EQ(treeListing(reference), treeListing(card)) << version << "\n" << update.output;
+        EXPECT_TRUE(says(update, "  kept your changed games/menuicon.png; the shipped one changed, and this "
+                                 "version's is beside it as games/menuicon.png.new\n")) << update.output;
+    }
+    EXPECT_EQ("icon 2\n", schemeFile("games/menuicon.png.new"));
+    EXPECT_EQ("games 2\n", schemeFile("games/scheme.txt"));
 }
