@@ -160,12 +160,13 @@ protected:
     std::string program, card, schemes;
 };
 
-// Every file below the directory with its bytes, one per line, sorted.
-std::string treeListing(const std::string& root)
+// Every file below the directory with its bytes, one per line, sorted; temporary files
+// (NAME.part) left out when asked.
+std::string treeListing(const std::string& root, bool withTemporaryFiles = true)
 {
     std::vector<std::string> lines;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && (withTemporaryFiles || entry.path().extension() != ".part"))
             lines.push_back(fs::relative(entry.path(), root).string() + ": " + readFile(entry.path()));
     std::sort(lines.begin(), lines.end());
     std::string listing;
@@ -278,10 +279,12 @@ TEST_F(CardTreeTest, TreeWithoutARecordCountsEveryDifferenceAsTheOwners)
     EXPECT_TRUE(schemeFileExists(".shipped-files")) << "the updated tree has no record";
 }
 
-// Killed (as by a card pulled out) after each file it copies or renames: the next update,
-// with yet another version, removes what was left, finishes, and ends as if nothing had
-// stopped, with the same claims about the owner's changes.
-TEST_F(CardTreeTest, UpdateKilledAfterAnyCopyOrRenameIsFinishedByTheNextOne)
+// Stopped after each file it copies or renames, by SIGKILL (as by a card pulled out: nothing
+// can be cleaned up) and by SIGINT (Ctrl-C in the terminal, which the renames ignore): stopped
+// while writing, it changed nothing; the next update, with yet another version, removes what
+// was left, finishes, and ends as if nothing had stopped, with the same claims about the
+// owner's changes.
+TEST_F(CardTreeTest, UpdateStoppedAfterAnyCopyOrRenameIsFinishedByTheNextOne)
 {
     const std::string fakes = scratch.makeDirectory("fakes");
     for (const char* tool : {"cp", "mv"})
@@ -289,40 +292,51 @@ TEST_F(CardTreeTest, UpdateKilledAfterAnyCopyOrRenameIsFinishedByTheNextOne)
                       "#!/bin/sh\n"
                       "calls=$(($(cat \"$CALLS\") + 1)); echo $calls > \"$CALLS\"\n"
                       "/usr/bin/" + std::string(tool) + " \"$@\" || exit\n"
-                      "[ \"$calls\" != \"$KILL_AT\" ] || kill -KILL 0\n", 0755);
+                      "[ \"$calls\" != \"$STOP_AT\" ] || kill -$SIGNAL 0\n", 0755);
     const std::string calls = scratch.write("calls", "0\n");
-    auto counted = [&](int killAt) {
+    auto stoppedBy = [&](const std::string& signal, int step) {
         writeFile(calls, "0\n");
-        return "env PATH=" + shellQuoted(fakes) + ":\"$PATH\" CALLS=" + shellQuoted(calls) +
-               " KILL_AT=" + std::to_string(killAt) + " setsid -w";
+        return "env PATH=" + shellQuoted(fakes) + ":\"$PATH\" CALLS=" + shellQuoted(calls) + " SIGNAL=" + signal +
+               " STOP_AT=" + std::to_string(step) + " setsid -w";
     };
 
     const std::string start = scratch.file("start"), reference = scratch.file("reference");
     ASSERT_EQ(0, cardTree("old", "", "", start).status);
     changeAsTheOwner(start + "/vaxilschemes");
     fs::copy(start, reference, fs::copy_options::recursive);
-    ASSERT_EQ(0, cardTree("new", "", counted(0), reference).status);
+    ASSERT_EQ(0, cardTree("new", "", stoppedBy("KILL", 0), reference).status);
     const int steps = std::stoi(readFile(calls));
     const CommandRun finalUpdate = cardTree("newer", "", "", reference);
     ASSERT_EQ(0, finalUpdate.status) << finalUpdate.output;
     ASSERT_GT(steps, 10);
 
-    int finished = 0, removed = 0;
-    for (int killAt = 1; killAt <= steps; ++killAt) {
-        fs::remove_all(card);
-        fs::copy(start, card, fs::copy_options::recursive);
-        const CommandRun killed = cardTree("new", "", counted(killAt));
-        ASSERT_NE(0, killed.status) << "not killed at step " << killAt << "\n" << killed.output;
-        const CommandRun next = cardTree("newer");
-        ASSERT_EQ(0, next.status) << next.output;
-        EXPECT_EQ(treeListing(reference), treeListing(card)) << "killed at step " << killAt << "\n" << next.output;
-        EXPECT_EQ(ownerChangeClaims(finalUpdate.output), ownerChangeClaims(next.output))
-            << "killed at step " << killAt << "\n" << next.output;
-        finished += says(next, "Finished the update of " + schemes + " that had stopped part way.\n");
-        removed += says(next, "temporary files of an update that had stopped part way.\n");
+    for (const std::string signal : {"KILL", "INT"}) {
+        int finished = 0, removed = 0, unchanged = 0, ignored = 0;
+        for (int step = 1; step <= steps; ++step) {
+            const std::string where = signal + " after step " + std::to_string(step) + "\n";
+            fs::remove_all(card);
+            fs::copy(start, card, fs::copy_options::recursive);
+            const CommandRun stopped = cardTree("new", "", stoppedBy(signal, step));
+            if (stopped.status == 0) {
+                EXPECT_EQ("INT", signal) << where << stopped.output;
+                ignored += 1;
+            } else if (!schemeFileExists(".shipped-files.journal")) {
+                unchanged += treeListing(start) == treeListing(card, false);
+                if (signal == "INT")
+                    EXPECT_EQ(treeListing(start), treeListing(card)) << where << stopped.output;
+            }
+            const CommandRun next = cardTree("newer");
+            ASSERT_EQ(0, next.status) << next.output;
+            EXPECT_EQ(treeListing(reference), treeListing(card)) << where << next.output;
+            EXPECT_EQ(ownerChangeClaims(finalUpdate.output), ownerChangeClaims(next.output)) << where << next.output;
+            finished += says(next, "Finished the update of " + schemes + " that had stopped part way.\n");
+            removed += says(next, "temporary files of an update that had stopped part way.\n");
+        }
+        EXPECT_EQ(signal == "KILL", finished > 0) << signal << ": stopped while renaming";
+        EXPECT_EQ(signal == "INT", ignored > 0) << signal << ": renames went on";
+        EXPECT_GT(unchanged, 0) << signal << ": never stopped while writing";
+        EXPECT_EQ(signal == "KILL", removed > 0) << signal << ": temporary files left";
     }
-    EXPECT_GT(finished, 0) << "no kill came while renaming";
-    EXPECT_GT(removed, 0) << "no kill left temporary files";
 }
 
 // A card that fills up while the update writes (a 192 KB tmpfs): nothing changes and
