@@ -1,5 +1,6 @@
 // The console stand-in itself, seen by a tiny SDL program instead of the shell: scripted
-// buttons, visits across process replacements, shots, and the timeout.
+// buttons, visits across process replacements, shots, and the timeout; and run from a
+// checkout below /tmp.
 #include <filesystem>
 
 #include <SDL/SDL.h>
