@@ -98,6 +98,7 @@ protected:
     {
         const Journey& journey = std::get<0>(GetParam());
         Scenario scenario;
+        scenario.consoleShell();
         musicFiles(scenario);
         journey.setUp(scenario);
         const std::string log = outputDirectoryOf(scenario) + "/strace.log";
@@ -222,6 +223,7 @@ TEST_P(KillSweep, EachKillLeavesAMenuThatBootsAndANextStepThatTellsTheTruth)
 
         // Switched on again with what the kill left, in /tmp/shm_vaxil too (a kill is no
         // power cut): a menu comes up, the shell's if it starts, and it leaves to the stock menu.
+        probe.consoleShell();
         musicFiles(probe);
         probe.gp2xCopyOf(killed.outputDirectory + "/gp2x");
         if (fs::exists(killed.outputDirectory + "/shm"))
