@@ -235,8 +235,8 @@ public:
         if (n == "write" || n == "pwrite64")
             return written(decoration(a[0]), unquoted(a[1]).substr(0, std::stoul(call.result)),
                            n == "pwrite64" ? std::stol(a[3]) : -1);
-        if (n == "writev")
-            return onDisk(decoration(a[0])) ? throw std::runtime_error("writev is not modelled") : false;
+        if (n == "writev" && onDisk(decoration(a[0])))
+            throw std::runtime_error("writev is not modelled");
         if (n == "ftruncate" || n == "truncate")
             return truncated(n == "ftruncate" ? decoration(a[0]) : resolved("", a[0]), std::stoul(a[1]));
         if (n == "fchmod")

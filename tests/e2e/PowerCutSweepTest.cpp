@@ -82,21 +82,22 @@ struct Journey {
     bool booted;                           // the console boots it, rather than starting the shell
     std::vector<std::string> disks;        // the directories whose files live on a disk
     int sampleSize;                        // combinations drawn at a cut that has more
+    int shards;                            // tests its states are shared out among, run side by side
 };
 
 const Journey journeys[] = {
     {"InstallByLink", [](Scenario& s) { notInstalled(s); s.visit(installing); }, "", false,
-     {menuDirectory}, 256},
+     {menuDirectory}, 256, 1},
     {"InstallByCopy", [](Scenario& s) { notInstalled(s); s.visit(installing); },
-     "link,linkat:error=EPERM", false, {menuDirectory}, 256},
-    {"Restore", [](Scenario& s) { s.installed(); s.visit(restoring); }, "", true, {menuDirectory}, 256},
+     "link,linkat:error=EPERM", false, {menuDirectory}, 256, 2},
+    {"Restore", [](Scenario& s) { s.installed(); s.visit(restoring); }, "", true, {menuDirectory}, 256, 1},
     {"RestoreOneFileUnderBothNames",
      [](Scenario& s) {
          notInstalled(s);
          fs::create_hard_link(s.directory + "/gp2x/gp2xmenu", s.directory + "/gp2x/gp2xmenu_classic");
          s.visit(restoring);
      },
-     "", false, {menuDirectory}, 256},
+     "", false, {menuDirectory}, 256, 1},
     // The memory file system is already mounted, as a disk would be: the state file and the
     // launch script (and the captured output) stay on it through a cut. No sync comes between
     // its 22 calls, so a cut late in it has hundreds of combinations: a few stand for them.
@@ -107,11 +108,21 @@ const Journey journeys[] = {
          s.visit({"press A", "press A"});
          s.visit(leaveFromAnyScreen);
      },
-     "", true, {menuDirectory, memoryFileSystem}, 4},
+     "", true, {menuDirectory, memoryFileSystem}, 4, 4},
 };
 
-// Each journey's states are shared out among this many tests, which ctest runs side by side.
-const int shards = 4;
+std::vector<std::tuple<Journey, int>> journeyShards()
+{
+    std::vector<std::tuple<Journey, int>> all;
+    for (const Journey& journey : journeys)
+        for (int shard = 0; shard < journey.shards; ++shard)
+            all.emplace_back(journey, shard);
+    return all;
+}
+
+// Switching the console on with the card out: an empty file system in its place.
+const std::vector<std::string> cardTakenOut = {"/bin/sh", "-c",
+                                               "mount -t tmpfs tmpfs /mnt/sd && exec \"$@\"", "sh"};
 
 // cp -a keeps the hard links a state may have.
 void copyDirectory(const std::string& source, const std::string& target)
@@ -211,10 +222,10 @@ protected:
         for (const auto& [disk, host] : from) {
             if (disk.rfind(card, 0) != 0 || !fs::exists(host))
                 continue;
+            const fs::path below = fs::path(disk).lexically_relative(card);
             for (const fs::directory_entry& entry : fs::recursive_directory_iterator(host))
                 if (entry.is_regular_file())
-                    scenario.cardFile(disk.substr(std::string(card).size() + 1) + "/" +
-                                          fs::relative(entry.path(), host).string(),
+                    scenario.cardFile((below / fs::relative(entry.path(), host)).lexically_normal().string(),
                                       readFile(entry.path().string()), permissionsOf(entry.path().string()));
         }
     }
@@ -264,10 +275,8 @@ protected:
         for (const auto& [disk, host] : hosts)
             fs::create_directories(host);
         writeDiskState(state, hosts);
-        const std::string menu = staged.directory + "/gp2x/gp2xmenu";
-        const std::string problem = menuProblemIn(staged.directory + "/gp2x", startScript);
-        ASSERT_EQ(problem, "");
-        const bool scriptIsMenu = readFile(menu) == startScript;
+        ASSERT_EQ(menuProblemIn(staged.directory + "/gp2x", startScript), "");
+        const bool scriptIsMenu = readFile(staged.directory + "/gp2x/gp2xmenu") == startScript;
 
         RunResult booted = leave("boot", staged.directory);
         expectReachedTheStockMenu(booted);
@@ -275,39 +284,48 @@ protected:
             EXPECT_TRUE(booted.visitCommandLines.empty()) << booted.describe();
             expectReachedTheStockMenu(leave("shell", staged.directory, false));
         }
-
         // Only the menu files matter to a boot that never starts the shell.
         if (scriptIsMenu && bootedWithoutCard.insert(diskStateKey(menuFilesOf(state))).second) {
-            RunResult withoutCard = leave("no-card", staged.directory, true,
-                                          {"/bin/sh", "-c", "mount -t tmpfs tmpfs /mnt/sd && exec \"$@\"", "sh"});
+            RunResult withoutCard = leave("no-card", staged.directory, true, cardTakenOut);
             EXPECT_EQ(withoutCard.cycleEndedBy, classicShell) << withoutCard.describe();
             EXPECT_TRUE(withoutCard.visitCommandLines.empty()) << withoutCard.describe();
         }
+        expectTruthfulNextStep(staged.directory, scriptIsMenu, startScript);
+    }
 
-        // The step the shell offers: the console boots it where the start script is the menu,
-        // the user starts it from the stock menu otherwise.
-        const bool restore = fs::exists(staged.directory + "/gp2x/gp2xmenu_classic");
+    // The step the shell offers: the console boots it where the start script is the menu (then
+    // it is a restore, and the console is switched on once more), the user starts it from the
+    // stock menu otherwise. Then the console boots what it left.
+    void expectTruthfulNextStep(const std::string& source, bool scriptIsMenu, const std::string& startScript)
+    {
+        const bool restore = fs::exists(source + "/gp2x/gp2xmenu_classic");
         Scenario next("next");
         console(next);
-        putOnDisks(next, staged.directory);
+        putOnDisks(next, source);
         next.visit(nextStep(restore));
         if (scriptIsMenu)
-            next.boot();
+            next.boot(2);
         RunResult stepped = next.run(30);
         EXPECT_EQ(troubleIn(stepped), "") << stepped.describe();
         EXPECT_TRUE(readFile(stepped.shotPath("answer")) == answerShown(restore))
             << (restore ? "restoring" : "installing") << " did not say it succeeded\n"
             << stepped.describe();
-        const std::string stock = Scenario::stockMenuScript();
         if (restore) {
             EXPECT_EQ(stepped.gp2xFiles(), std::vector<std::string>{"gp2xmenu"});
-            EXPECT_EQ(stepped.gp2xFile("gp2xmenu"), stock);
+            EXPECT_EQ(stepped.gp2xFile("gp2xmenu"), Scenario::stockMenuScript());
         } else {
             EXPECT_EQ(stepped.gp2xFiles(), (std::vector<std::string>{"gp2xmenu", "gp2xmenu_classic"}));
             EXPECT_EQ(stepped.gp2xFile("gp2xmenu"), startScript);
         }
         EXPECT_EQ(menuProblemIn(stepped.outputDirectory + "/gp2x", startScript), "");
 
+        if (scriptIsMenu) {
+            ASSERT_FALSE(stepped.starts.empty()) << stepped.describe();
+            EXPECT_EQ(stepped.starts.back().program, stockMenu) << stepped.describe();
+            EXPECT_NE(stepped.starts.back().parent, "launcher.sh") << "not booted\n" << stepped.describe();
+            EXPECT_EQ(stepped.cycleEndedBy, stockMenu) << stepped.describe();
+            return;
+        }
         const std::string left = next.directory + "/left";
         for (const char* part : {"gp2x", "shm"})
             copyDirectory(stepped.outputDirectory + "/" + part, left + "/" + part);
@@ -340,7 +358,7 @@ TEST_P(PowerCutSweep, EveryStateBootsAMenuAndTheNextStepTellsTheTruth)
     const std::string startScript = probe.startScript();
 
     int checked = 0, passing = 0;
-    for (std::size_t i = shard; i < states.distinct.size(); i += shards) {
+    for (std::size_t i = shard; i < states.distinct.size(); i += journey().shards) {
         SCOPED_TRACE("state " + std::to_string(i + 1) + ":\n" + describeDiskState(states.distinct[i]));
         const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
         checkState(states.distinct[i], startScript);
@@ -348,13 +366,13 @@ TEST_P(PowerCutSweep, EveryStateBootsAMenuAndTheNextStepTellsTheTruth)
         passing += ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() ==
             failuresBefore;
     }
-    std::printf("%s, shard %d of %d: %d of its %d states pass\n", journey().name, shard + 1, shards,
+    std::printf("%s, shard %d of %d: %d of its %d states pass\n", journey().name, shard + 1, journey().shards,
                 passing, checked);
     RecordProperty("distinct_states", static_cast<int>(states.distinct.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Journeys, PowerCutSweep, ::testing::Combine(::testing::ValuesIn(journeys), ::testing::Range(0, shards)),
+    Journeys, PowerCutSweep, ::testing::ValuesIn(journeyShards()),
     [](const ::testing::TestParamInfo<std::tuple<Journey, int>>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param) + 1);
     });
