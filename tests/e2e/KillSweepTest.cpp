@@ -3,7 +3,8 @@
 // copy), restoring, and writing the state file and the launch script. After each kill the menu
 // is the whole stock menu or the whole start script, the console boots a menu, and the next
 // install or restore succeeds and leaves the files as it says. A kill keeps what the page cache
-// holds, so this shows the order of the steps, not what a power cut leaves.
+// holds, so this shows the order of the steps, not what a power cut leaves (PowerCutSweepTest.cpp
+// does). Every run has BusyBox's sh and killall, as the console has.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
