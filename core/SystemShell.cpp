@@ -103,9 +103,10 @@ bool sameContent(const std::string& onePath, const std::string& otherPath)
 // left beside the stock menu.
 bool isLeftover(const struct stat& classic, const std::string& directory)
 {
+    const std::string menuPath = menuPathIn(directory);
     struct stat menu;
-    return lstat(menuPathIn(directory).c_str(), &menu) == 0
-        && (sameFile(menu, classic) || sameContent(menuPathIn(directory), classicPathIn(directory)));
+    return lstat(menuPath.c_str(), &menu) == 0
+        && (sameFile(menu, classic) || sameContent(menuPath, classicPathIn(directory)));
 }
 
 // What the console can start as its menu: a regular file, executable and not empty.
@@ -160,7 +161,8 @@ bool restoreClassicShellIn(const std::string& directory)
     struct stat classic;
     if (lstat(classicPath.c_str(), &classic) != 0)
         return false;
-    // rename between two names of one file would succeed and change nothing.
+    // A leftover is removed, not renamed: a rename between two names of one file would
+    // succeed and change nothing.
     const bool leftover = isLeftover(classic, directory);
     if (!leftover && !canStartConsole(classic))
         return false;

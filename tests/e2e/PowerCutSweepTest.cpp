@@ -357,14 +357,14 @@ TEST_P(PowerCutSweep, EveryStateBootsAMenuAndTheNextStepTellsTheTruth)
     probe.shellOnCard("vaxil");
     const std::string startScript = probe.startScript();
 
+    const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
     int checked = 0, passing = 0;
     for (std::size_t i = shard; i < states.distinct.size(); i += journey().shards) {
         SCOPED_TRACE("state " + std::to_string(i + 1) + ":\n" + describeDiskState(states.distinct[i]));
-        const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        const int failuresBefore = result.total_part_count();
         checkState(states.distinct[i], startScript);
         ++checked;
-        passing += ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() ==
-            failuresBefore;
+        passing += result.total_part_count() == failuresBefore;
     }
     std::printf("%s, shard %d of %d: %d of its %d states pass\n", journey().name, shard + 1, journey().shards,
                 passing, checked);
