@@ -144,8 +144,9 @@ protected:
 }  // namespace
 
 // Started from its emulator's scheme, then the console switched off and on: the Recent list
-// shows it first, and A starts it exactly as the emulator's scheme does. The list is written
-// before the hand-over, and not again when the start changes nothing.
+// shows it first, before the game started the time before, and A starts it exactly as the
+// emulator's scheme does. The list is written before the hand-over, and not again when the
+// start changes nothing.
 TEST_F(ListJourney, RecentComesBackAfterSwitchingOffAndOn)
 {
     REQUIRE_CONSOLE_STAND_IN();
@@ -153,6 +154,7 @@ TEST_F(ListJourney, RecentComesBackAfterSwitchingOffAndOn)
     const std::vector<std::string> order = menuOrder(roms);
     Scenario scenario;
     listTree(scenario, roms, switchOff);
+    scenario.schemeFile("recent", "entries.txt", "emu\t/mnt/sd/roms/Alpha.gba\nend\n");
     scenario.visit(open(order, "emu") + std::vector<std::string>{"press DOWN", "press A"});
     scenario.visit(open(order, "recent") + std::vector<std::string>{"press A"});
     scenario.boot(2);
@@ -162,11 +164,11 @@ TEST_F(ListJourney, RecentComesBackAfterSwitchingOffAndOn)
     ASSERT_EQ("", troubleIn(result)) << result.describe();
     EXPECT_FALSE(result.inputUsedUp) << result.describe();
     expectEmulatorStarts(result, {"Beta.gba", "Beta.gba"});
-    EXPECT_EQ("emu\t/mnt/sd/roms/Beta.gba\nend\n", readFile(scenario.cardPath(recentFile)));
+    EXPECT_EQ("emu\t/mnt/sd/roms/Beta.gba\nemu\t/mnt/sd/roms/Alpha.gba\nend\n",
+              readFile(scenario.cardPath(recentFile)));
     EXPECT_FALSE(exists(scenario.cardPath(std::string(recentFile) + ".new")));
     const std::string& out = result.stdoutText;
-    EXPECT_NE(std::string::npos, out.find("Reading list " + recentPath + "... not found.\n")) << out;
-    EXPECT_NE(std::string::npos, out.find("Reading list " + recentPath + "... ok.\n")) << out;
+    EXPECT_EQ(2, occurrences(out, "Reading list " + recentPath + "... ok.\n")) << out;
     EXPECT_EQ(1, occurrences(out, "Writing list " + recentPath + "...ok.\n")) << out;
     EXPECT_LT(out.find("Writing list "), out.find("Dropping back to '/mnt/sd/apps/emu/emu.gpe'")) << out;
     EXPECT_EQ("# This is automatically generated and overwritten by Vaxil\nscheme Recent\nindex  0\n",
