@@ -198,3 +198,53 @@ TEST(IconRule, ListingRulesOutOnlyWhatNoCaseFoldingLookupCanFindAndFindsOnlyWhat
     EXPECT_TRUE(incomplete.mayHold("another name.png", 16));
     EXPECT_TRUE(incomplete.holdsAsListed("other name.png", 14));
 }
+
+// Few listed names are compared one by one, many looked up by key: each listed name is
+// found on either path, at every number of names up to well past where they meet.
+TEST(IconRule, ListedNamesAnswerAlikeForEveryNumberOfNames)
+{
+    std::vector<std::string> listed;
+    for (size_t count = 1; count <= 40; ++count) {
+        listed.push_back("Listed name " + std::to_string(count) + ".png");
+        ListedNames names(".png");
+        for (const std::string& name : listed)
+            names.add(name.data(), name.size(), DT_REG);
+        names.finish();
+        for (std::string name : listed) {
+            EXPECT_TRUE(names.holdsAsListed(name.data(), name.size())) << name << " of " << count;
+            EXPECT_TRUE(names.mayHold(name.data(), name.size())) << name << " of " << count;
+            name[0] = 'l';
+            EXPECT_TRUE(names.mayHold(name.data(), name.size())) << name << " of " << count;
+            EXPECT_FALSE(names.holdsAsListed(name.data(), name.size())) << name << " of " << count;
+            name[1] = 'X';
+            EXPECT_FALSE(names.mayHold(name.data(), name.size())) << name << " of " << count;
+        }
+    }
+}
+
+// Each byte of a listed name against each byte of a candidate in its place: ASCII letters
+// match their other case and nothing else, a byte above 127 may match any byte.
+TEST(IconRule, ListedNamesFoldEveryAsciiLetterAndNoOtherAsciiByte)
+{
+    const auto folded = [](int byte) { return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte; };
+    for (size_t fillers : {0, 30}) {
+        for (int listedByte = 1; listedByte < 256; ++listedByte) {
+            const std::string name = std::string("a long name ") + static_cast<char>(listedByte) + ".png";
+            std::vector<std::string> others;
+            for (size_t i = 0; i < fillers; ++i)
+                others.push_back("a filler name " + std::to_string(i) + ".png");
+            ListedNames names(".png");
+            names.add(name.data(), name.size(), DT_REG);
+            for (const std::string& other : others)
+                names.add(other.data(), other.size(), DT_REG);
+            names.finish();
+            for (int byte = 1; byte < 256; ++byte) {
+                std::string candidate = name;
+                candidate[12] = static_cast<char>(byte);
+                const bool expected = listedByte > 127 || byte > 127 || folded(listedByte) == folded(byte);
+                ASSERT_EQ(expected, names.mayHold(candidate.data(), candidate.size()))
+                    << listedByte << " listed, " << byte << " asked, " << fillers << " more names";
+            }
+        }
+    }
+}
