@@ -1,5 +1,6 @@
-// The walk's icon paths against one access() per file, on the local file system and
-// on a FAT image mounted through fusefat, whose lookups ignore case.
+// The walk's icon paths against one access() per file, on the local file system, on a FAT
+// image mounted through fusefat and on one mounted by the kernel's own vfat driver (in the
+// user-mode Linux stand-in), whose lookups ignore case; and the listed names' answers.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,14 +11,11 @@
 #include <vector>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "catalogue/CardScan.h"
 #include "catalogue/ListedNames.h"
-#include "catalogue/PathFunctions.h"
 #include "support/CommandRun.h"
 #include "support/IconTable.h"
 #include "support/TempDirectory.h"
@@ -117,12 +115,13 @@ TEST(IconRule, SameIconPathsAsOneLookupPerFileOnFat)
 }
 
 // Today's defaults, the options the console's own kernels come closest to, and UTF-8
-// names with short names made without numeric tails, whose lookups do not fold case.
+// names with short names made without numeric tails and shown in lower case: with UTF-8
+// the driver's lookups do not fold case.
 const struct {
     const char* options;
     bool foldsCase;
 } vfatMounts[] = {{"", true}, {"codepage=437,iocharset=iso8859-1,shortname=lower", true},
-                  {"iocharset=utf8,nonumtail", false}};
+                  {"iocharset=utf8,shortname=lower,nonumtail", false}};
 
 TEST(IconRule, SameIconPathsAsOneLookupPerFileOnVfat)
 {

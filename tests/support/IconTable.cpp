@@ -2,6 +2,7 @@
 // the FAT driver makes, bytes above 127, and entries that are not plain files.
 #include "support/IconTable.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ const IconCase iconCases[] = {
     {"the second short name with a tail", "tilde2nd/LONGNA~2.gpe", "tilde2nd/LongName_two.png", PlainIcon,
      "tilde2nd/LongName_one.png"},
     {"short name without a tail (nonumtail)", "notail/PROGRAM_.gpe", "notail/program_icon.png", PlainIcon},
+    {"short name without a tail, in lower case", "notaillow/program_.gpe", "notaillow/program_icon.png", PlainIcon},
     {"short name of an 8.3 name in mixed case", "mixed/README.txt", "mixed/ReadMe.png", PlainIcon},
     {"long name with ~1, icon in another case", "tilde2/a~1 long name.gpe", "tilde2/A~1 LONG NAME.png",
      PlainIcon},
@@ -195,6 +197,13 @@ IconTableRun runIconTable(const std::string& root)
     IconTableRun run;
     makeCases(root, run);
     scanDirectory(run.files, root);
+    std::set<std::string> walked;
+    for (const FileEntry& entry : run.files)
+        walked.insert(entry.path);
+    for (const std::string& path : run.casePaths) {
+        if (!walked.count(path))
+            run.mismatches.push_back(printable(path) + ": not walked");
+    }
     for (const FileEntry& entry : run.files) {
         const std::string expected = lookedUpIcon(entry.path);
         if (entry.iconPath != expected)

@@ -9,7 +9,7 @@
 #include "catalogue/FileEntry.h"
 
 struct IconTableRun {
-    std::vector<std::string> mismatches;  // one line per file whose icon path differs
+    std::vector<std::string> mismatches;  // one line per file whose icon path differs or that is not walked
     std::vector<std::string> notHeld;     // cases the file system cannot hold (links on FAT)
     std::vector<FileEntry> files;         // every file walked, in walk order
     std::vector<std::string> casePaths;   // the path of each case's file that was made
