@@ -97,23 +97,46 @@ bool listedExactly(const std::vector<std::string>& listed, const std::string& as
     return false;
 }
 
-// shown: the listed names a report names (the others are fillers).
-void checkDirectory(const std::vector<std::string>& listed, const std::vector<std::string>& asked,
-                    const std::vector<std::string>& shown)
+// Names no lookup of a name asked about can find, longer than any, that make the listed
+// names more than are compared one by one; and what the model's lookup finds of them.
+const std::vector<std::string>& fillers()
 {
+    static std::vector<std::string> names;
+    for (int i = static_cast<int>(names.size()); i < 24; ++i)
+        names.push_back(std::string(520, 'f') + std::to_string(i) + suffix);
+    return names;
+}
+
+const std::set<std::string>& fillersFound()
+{
+    static const std::set<std::string> found = modelFinds(fillers());
+    return found;
+}
+
+// The directory holds the names listed, and the fillers too when withFillers.
+void checkDirectory(const std::vector<std::string>& listed, const std::vector<std::string>& asked,
+                    bool withFillers)
+{
+    std::vector<std::string> all = listed;
+    if (withFillers)
+        all.insert(all.end(), fillers().begin(), fillers().end());
     ListedNames names(suffix);
-    for (const std::string& name : listed)
+    for (const std::string& name : all)
         names.add(name.data(), name.size(), DT_REG);
     names.finish();
     const std::set<std::string> found = modelFinds(listed);
-    const std::string among = " among " + visible(shown) + " and " + std::to_string(listed.size() - shown.size())
-                              + " longer names";
+    const auto modelFindsName = [&](const std::string& name) {
+        const std::string key = foldedText(name);
+        return found.count(key) || (withFillers && fillersFound().count(key));
+    };
+    const auto among = [&](const std::string& name) {
+        return visible(name) + " among " + visible(listed) + (withFillers ? " and 24 longer names" : "");
+    };
     for (const std::string& name : asked) {
-        if (found.count(foldedText(name)) && !names.mayHold(name.data(), name.size()))
-            reportBroken("a name the driver's lookup may find is not ruled out", visible(name) + among, "ruled out");
-        if (names.holdsAsListed(name.data(), name.size()) && !listedExactly(listed, name))
-            reportBroken("only a name listed byte for byte is found as listed", visible(name) + among,
-                         "found as listed");
+        if (modelFindsName(name) && !names.mayHold(name.data(), name.size()))
+            reportBroken("a name the driver's lookup may find is not ruled out", among(name), "ruled out");
+        if (names.holdsAsListed(name.data(), name.size()) && !listedExactly(all, name))
+            reportBroken("only a name listed byte for byte is found as listed", among(name), "found as listed");
     }
 }
 
@@ -151,12 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 asked.push_back(other);
         }
     }
-    checkDirectory(listed, asked, listed);
-    // The same names among more than are compared one by one: names no lookup of a name
-    // asked about can find, longer than any.
-    std::vector<std::string> many = listed;
-    for (int i = 0; i < 24; ++i)
-        many.push_back(std::string(520, 'f') + std::to_string(i) + suffix);
-    checkDirectory(many, asked, listed);
+    checkDirectory(listed, asked, false);
+    checkDirectory(listed, asked, true);
     return 0;
 }
