@@ -10,7 +10,7 @@
 #include "catalogue/CardScan.h"
 #include "catalogue/PathFunctions.h"
 #include "catalogue/SchemeCatalogue.h"
-#include "core/Startup.h"
+#include "core/ExecutableDirectory.h"
 
 namespace {
 

@@ -8,6 +8,9 @@
 #include "catalogue/CardFiles.h"
 #include "catalogue/FileEntry.h"
 
+// Where the console mounts the storage card.
+const char cardDirectory[] = "/mnt/sd";
+
 // Appends every non-directory below directory, at any depth: a directory's own
 // files first, then its subdirectories in listing order, so that only one
 // directory is open at a time. Links are followed, but a directory that is being

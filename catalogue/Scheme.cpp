@@ -3,7 +3,7 @@
 
 #include "catalogue/PathFunctions.h"
 #include "config/ResourcePath.h"
-#include "core/Launch.h"
+#include "core/PendingLaunch.h"
 
 Scheme::Scheme(const std::string& directoryName)
     : colorsLoaded(false), directoryName(directoryName)

@@ -6,8 +6,7 @@
 #include "catalogue/PathFunctions.h"
 #include "config/FatalError.h"
 #include "config/ResourcePath.h"
-#include "core/Paths.h"
-#include "core/Startup.h"
+#include "core/ExecutableDirectory.h"
 
 namespace {
 
@@ -69,10 +68,15 @@ void SchemeCatalogue::loadSchemes()
         if (!fileExists(resourcePath(name, "scheme.txt")))
             continue;
         Scheme* scheme = new Scheme(name);
-        if (scheme->resolveApplication(getCardFiles()))
+        if (scheme->resolveApplication(getCardFiles())) {
             schemes.push_back(scheme);
-        else
+        } else {
+            LeftOutScheme left;
+            left.name = scheme->displayName();
+            left.application = scheme->definition.get("application");
+            leftOut.push_back(left);
             delete scheme;
+        }
     }
 }
 

@@ -13,6 +13,12 @@
 #include "config/ColorMap.h"
 #include "config/ImageCache.h"
 
+// A scheme the catalogue leaves out: no path on the card ends with its application.
+struct LeftOutScheme {
+    std::string name;         // its display name
+    std::string application;  // the "application" value of its scheme.txt
+};
+
 class SchemeCatalogue {
 public:
     // Loads the schemes below executableDirectory, with the card at /mnt/sd.
@@ -42,6 +48,8 @@ public:
     bool defaultColorsLoaded;
     CardFiles cardFiles;
     std::string cardRoot;
+    // In listing order, for the notice shown when no scheme is left.
+    std::vector<LeftOutScheme> leftOut;
 
 private:
     SchemeCatalogue(const SchemeCatalogue&);

@@ -5,7 +5,7 @@
 
 void ColorMap::addEntry(const std::string& key, const std::string& value)
 {
-    colours[key] = parseColour(value);
+    colours[key] = parseColor(value);
 }
 
 Uint32 ColorMap::get(const std::string& key, Uint32 fallback) const
@@ -16,7 +16,7 @@ Uint32 ColorMap::get(const std::string& key, Uint32 fallback) const
     return found->second;
 }
 
-Uint32 parseColour(const std::string& text)
+Uint32 parseColor(const std::string& text)
 {
     unsigned int red = 0;
     unsigned int green = 0;
@@ -28,18 +28,12 @@ Uint32 parseColour(const std::string& text)
     return (red & 0xFF) << 24 | (green & 0xFF) << 16 | (blue & 0xFF) << 8 | (alpha & 0xFF);
 }
 
-SDL_Color textColor(Uint32 colour)
+SDL_Color textColor(Uint32 color)
 {
     SDL_Color result;
-    result.r = (colour >> 24) & 0xFF;
-    result.g = (colour >> 16) & 0xFF;
-    result.b = (colour >> 8) & 0xFF;
+    result.r = (color >> 24) & 0xFF;
+    result.g = (color >> 16) & 0xFF;
+    result.b = (color >> 8) & 0xFF;
     result.unused = 0;
     return result;
-}
-
-Uint32 versionColour(const ColorMap& colors)
-{
-    const Uint32 colour = colors.get("version_color", 0) | 0xFF;
-    return colour == 0x000000FF ? 0x9B6242FF : colour;
 }

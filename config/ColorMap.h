@@ -19,12 +19,9 @@ public:
 };
 
 // Reads a colour text the way "%2x%2x%2x%2x" does; what is not read is 0.
-Uint32 parseColour(const std::string& text);
+Uint32 parseColor(const std::string& text);
 
 // The red, green and blue of a colour, for TrueType text.
-SDL_Color textColor(Uint32 colour);
-
-// The version text's colour: alpha forced opaque, black replaced by 0x9B6242FF.
-Uint32 versionColour(const ColorMap& colors);
+SDL_Color textColor(Uint32 color);
 
 #endif

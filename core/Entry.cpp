@@ -1,6 +1,6 @@
 // The whole visit to the menu: start-up, the Shell, shut-down, hand-over,
 // and the two handlers of the fatal error.
-#include "core/Startup.h"
+#include "core/Entry.h"
 
 #include <cstdio>
 
@@ -12,6 +12,7 @@
 #include "core/Paths.h"
 #include "core/Shell.h"
 #include "core/ShmFiles.h"
+#include "core/Startup.h"
 #include "core/StateFile.h"
 #include "core/SystemShell.h"
 #include "ui/MessagePopup.h"

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "config/Version.h"
 #include "core/Paths.h"
 #include "core/ReplacementFile.h"
 #include "core/ShmFiles.h"

@@ -3,19 +3,8 @@
 #define VAXIL_CORE_LAUNCH_H
 
 #include <string>
-#include <vector>
 
-struct LaunchRequest {
-    std::string workingDirectory;
-    std::string program;
-    std::vector<std::string> argumentList;  // without the program itself
-};
-
-// What runs when the shell hands over; replaced only through setPendingLaunch.
-extern LaunchRequest pendingLaunch;
-
-void setPendingLaunch(const std::string& workingDirectory, const std::string& program,
-                      const std::vector<std::string>& argumentList);
+#include "core/PendingLaunch.h"
 
 // The word as shell text that /bin/sh reads back as exactly one word equal to it.
 std::string shellQuote(const std::string& word);

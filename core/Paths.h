@@ -2,8 +2,6 @@
 #ifndef VAXIL_CORE_PATHS_H
 #define VAXIL_CORE_PATHS_H
 
-const char vaxilVersion[] = "v0.2.1";
-
 const char tmpfsDirectory[] = "/tmp/shm_vaxil";
 const char stateFilePath[] = "/tmp/shm_vaxil/state";
 const char launchScriptPath[] = "/tmp/shm_vaxil/launcher.sh";
@@ -13,7 +11,5 @@ const char stderrCapturePath[] = "/tmp/shm_vaxil/stderr.txt";
 const char stockMenuDirectory[] = "/usr/gp2x";
 const char stockMenuPath[] = "/usr/gp2x/gp2xmenu";
 const char classicShellPath[] = "/usr/gp2x/gp2xmenu_classic";
-
-const char cardDirectory[] = "/mnt/sd";
 
 #endif

@@ -5,15 +5,25 @@
 
 #include "catalogue/SchemeCatalogue.h"
 #include "config/ResourcePath.h"
+#include "core/SystemShell.h"
 #include "ui/FileBrowser.h"
 #include "ui/MainMenu.h"
 #include "ui/NoSchemesScreen.h"
+
+namespace {
+
+// The system menu works on the console's own menu files.
+const SystemOperations consoleSystemOperations = {
+    classicShellPresent, switchToClassicShell, restoreClassicShell, installAsDefaultShell
+};
+
+}  // namespace
 
 Shell::Shell() : catalogue(0), mainMenu(0)
 {
     catalogue = new SchemeCatalogue();
     try {
-        mainMenu = new MainMenu(catalogue);
+        mainMenu = new MainMenu(catalogue, consoleSystemOperations);
     } catch (...) {
         delete catalogue;
         catalogue = 0;
@@ -30,7 +40,7 @@ Shell::~Shell()
 void Shell::run()
 {
     if (catalogue->schemes.empty()) {
-        showNoSchemesScreen(schemesDirectory);
+        showNoSchemesScreen(schemesDirectory, catalogue->leftOut);
         writeState("", -1);
         return;
     }

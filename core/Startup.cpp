@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "catalogue/PathFunctions.h"
+#include "core/ExecutableDirectory.h"
 #include "core/Paths.h"
 
 std::string executableDirectory;

@@ -1,5 +1,5 @@
 // Entry point of the shell.
-#include "core/Startup.h"
+#include "core/Entry.h"
 
 int main(int argc, char** argv)
 {

@@ -99,12 +99,12 @@ void checkStringMap(const std::string& bytes, const std::vector<Entry>& entries)
 
 void checkColorMap(const std::string& bytes, const std::vector<Entry>& entries)
 {
-    std::map<std::string, Uint32> lastColours;
+    std::map<std::string, Uint32> lastColors;
     for (const Entry& entry : entries)
-        lastColours[entry.first] = parseColour(entry.second);
-    MemoryFed<ColorMap> colours;
-    colours.feed(bytes);
-    requireProperty(colours.colours == lastColours, "ColorMap holds the colour of the last value of each key");
+        lastColors[entry.first] = parseColor(entry.second);
+    MemoryFed<ColorMap> colors;
+    colors.feed(bytes);
+    requireProperty(colors.colours == lastColors, "ColorMap holds the colour of the last value of each key");
 }
 
 }

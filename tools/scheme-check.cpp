@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "catalogue/PathFunctions.h"
 #include "tools/check/SchemeCheck.h"
 
 namespace {
@@ -19,7 +20,9 @@ int usage(const char* program)
                  "images and colours come from. CARD-DIRECTORY is the card's folder on this\n"
                  "computer, seen as the shell sees it at /mnt/sd; without it, applications and\n"
                  "the files that extensions list are not checked. -v also prints the shell's\n"
-                 "own progress lines. Each mistake is a \"problem:\" line; exit status 1 when\n"
+                 "own progress lines. A tree without a \"_\" folder is checked with the shipped\n"
+                 "one, and a folder holding a scheme.txt as the one scheme of a tree, as make\n"
+                 "preview runs them. Each mistake is a \"problem:\" line; exit status 1 when\n"
                  "there is one.\n",
                  program);
     return 2;
@@ -52,6 +55,18 @@ private:
     int saved;
 };
 
+// The shipped "_" of the build this program belongs to: BUILD/vaxilschemes/_ beside
+// BUILD/tools/scheme-check; "" when it is not there.
+std::string shippedShared()
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return "";
+    const std::string shared = directoryOf(directoryOf(std::string(path, length))) + "/vaxilschemes/_";
+    return isDirectory(shared) ? shared : "";
+}
+
 }
 
 int main(int argc, char** argv)
@@ -67,11 +82,11 @@ int main(int argc, char** argv)
     const std::string card = argc - first == 2 ? argv[first + 1] : "";
     CheckReport report;
     if (verbose) {
-        report = checkSchemes(argv[first], card);
+        report = checkSchemes(argv[first], card, shippedShared());
         std::puts("");
     } else {
         QuietStdout quiet;
-        report = checkSchemes(argv[first], card);
+        report = checkSchemes(argv[first], card, shippedShared());
         quiet.restore();
     }
     std::fputs(report.text.c_str(), stdout);

@@ -5,9 +5,9 @@
 
 #include "config/ColorMap.h"
 
-SDL_Surface* renderText(TTF_Font* font, const std::string& text, Uint32 colour)
+SDL_Surface* renderText(TTF_Font* font, const std::string& text, Uint32 color)
 {
-    return TTF_RenderText_Blended(font, text.c_str(), textColor(colour));
+    return TTF_RenderText_Blended(font, text.c_str(), textColor(color));
 }
 
 void blitAt(SDL_Surface* image, SDL_Surface* screen, int x, int y)

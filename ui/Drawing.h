@@ -8,7 +8,7 @@
 #include <SDL/SDL_ttf.h>
 
 // Blended TrueType text in the colour's red, green and blue; null when nothing renders.
-SDL_Surface* renderText(TTF_Font* font, const std::string& text, Uint32 colour);
+SDL_Surface* renderText(TTF_Font* font, const std::string& text, Uint32 color);
 // The whole image with its top left corner at (x, y); nothing for a null image.
 void blitAt(SDL_Surface* image, SDL_Surface* screen, int x, int y);
 // boxColor then rectangleColor over the same inclusive corners.

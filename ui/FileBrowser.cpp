@@ -7,6 +7,7 @@
 #include <SDL/SDL_gfxPrimitives.h>
 
 #include "catalogue/SchemeCatalogue.h"
+#include "config/ColorKeys.h"
 #include "config/ColorMap.h"
 #include "config/ImageCache.h"
 #include "ui/Drawing.h"
@@ -32,6 +33,15 @@ int smaller(int a, int b)
 int larger(int a, int b)
 {
     return a > b ? a : b;
+}
+
+// Frames the buttons have been held, counted no further than 2: only 1 matters.
+void countHeldFrames(int& frames, Uint32 buttons)
+{
+    if (inputState.held & buttons)
+        frames = smaller(frames + 1, 2);
+    else
+        frames = 0;
 }
 
 std::string shownName(const std::string& name)
@@ -76,14 +86,14 @@ void FileBrowser::setFocus(int index)
     applyScrollRule();
 }
 
-// Keeps the focused row's top edge between y 70 and y 167. An index three or
-// more beyond the end shows no row wherever it lies, so larger ones are
-// treated as that one, which keeps 34 * index within an int.
+// Keeps the focused row's top edge between y 70 and y 167. An index
+// rowsAboveLowestFocus or more beyond the end shows no row wherever it lies, so
+// larger ones are treated as that one, which keeps 34 * index within an int.
 void FileBrowser::applyScrollRule()
 {
-    int limit = fileCount() + 3;
+    int limit = fileCount() + rowsAboveLowestFocus;
     int top = rowHeight * smaller(focus, limit);
-    scrollOffset = larger(scrollOffset, top - 97);
+    scrollOffset = larger(scrollOffset, top - lowestFocusTop);
     scrollOffset = smaller(scrollOffset, top);
 }
 
@@ -128,16 +138,20 @@ int FileBrowser::nextInitialIndex() const
     return 0;
 }
 
-void FileBrowser::moveByButtons(Uint32 pressed)
+void FileBrowser::moveByButtons(Uint32 pressed, int stepFrames, int pageFrames)
 {
-    if (pressed & Up)
-        moveFocus(-1);
-    if (pressed & Down)
-        moveFocus(1);
-    if (pressed & Left)
-        movePage(-visibleRows);
-    if (pressed & Right)
-        movePage(visibleRows);
+    if (stepFrames != 1) {
+        if (pressed & Up)
+            moveFocus(-1);
+        if (pressed & Down)
+            moveFocus(1);
+    }
+    if (pageFrames != 1) {
+        if (pressed & Left)
+            movePage(-visibleRows);
+        if (pressed & Right)
+            movePage(visibleRows);
+    }
 }
 
 FileEntry FileBrowser::entryAt(int index) const
@@ -159,7 +173,7 @@ void FileBrowser::draw(SDL_Surface* screen)
     if (background)
         blitAt(background, screen, 0, 0);
     else
-        boxColor(screen, 0, 0, 320, 240, scheme->getColors().get("background_color", 0x000000FF));
+        boxColor(screen, 0, 0, 320, 240, colorOf(scheme->getColors(), BackgroundColorKey));
 
     SDL_Surface* fileIcon = schemeImage("fileicon.png");
     SDL_Surface* upArrow = schemeImage("uparrow.png");
@@ -173,7 +187,7 @@ void FileBrowser::draw(SDL_Surface* screen)
         drawRow(screen, i, fileIcon);
     if (upArrow && scrollOffset > 0)
         blitAt(upArrow, screen, markerRight - upArrow->w, upMarkerTop);
-    if (downArrow && scrollOffset < rowHeight * fileCount() - 131)
+    if (downArrow && scrollOffset < rowHeight * fileCount() - lowestFocusBottom)
         blitAt(downArrow, screen, markerRight - downArrow->w, downMarkerBottom - downArrow->h);
     SDL_SetClipRect(screen, 0);
     SDL_Flip(screen);
@@ -193,9 +207,9 @@ void FileBrowser::drawRow(SDL_Surface* screen, int index, SDL_Surface* fileIcon)
         blitAt(icon, screen, iconLeft + (iconSquare - icon->w) / 2, y + (iconSquare - icon->h) / 2);
 
     ColorMap& colors = scheme->getColors();
-    Uint32 colour = index == focus ? colors.get("filelist_focus", 0xFF000000)
-                                   : colors.get("filelist_text", 0);
-    SDL_Surface* text = renderText(catalogue->getFilesFont(), shownName(entry.name), colour);
+    Uint32 color = index == focus ? colorOf(colors, FilelistFocusKey)
+                                   : colorOf(colors, FilelistTextKey);
+    SDL_Surface* text = renderText(catalogue->getFilesFont(), shownName(entry.name), color);
     if (text) {
         blitAt(text, screen, nameLeft, y + (iconSquare - text->h) / 2);
         SDL_FreeSurface(text);
@@ -206,22 +220,20 @@ BrowserResult FileBrowser::run()
 {
     SDL_Surface* screen = SDL_GetVideoSurface();
     BrowserResult result;
-    int holdFrames = 0;
+    int stepFrames = 0;
+    int pageFrames = 0;
     for (;;) {
         draw(screen);
         // UP, DOWN, LEFT and RIGHT are never acknowledged: they step on the
         // frame of their down event, skip the next frame, then step on every
-        // frame held.
-        if (inputState.held & BrowserRepeatButtons) {
+        // frame held. UP and DOWN count their frames apart from LEFT and RIGHT,
+        // so a page held before a step cannot make it skip its pause.
+        if (inputState.held & BrowserRepeatButtons)
             usleep(10000);
-            if (holdFrames < 2)
-                ++holdFrames;
-        } else {
-            holdFrames = 0;
-        }
+        countHeldFrames(stepFrames, BrowserStepButtons);
+        countHeldFrames(pageFrames, BrowserPageButtons);
         Uint32 pressed = pollButtons();
-        if (holdFrames != 1)
-            moveByButtons(pressed);
+        moveByButtons(pressed, stepFrames, pageFrames);
         if (pressed & Select) {
             acknowledgeButtons(Select);
             jumpToNextInitial();

@@ -55,8 +55,9 @@ private:
     // focused one's; the first entry from the last run or from beyond the end.
     void jumpToNextInitial();
     int nextInitialIndex() const;
-    // UP, DOWN, LEFT and RIGHT, in this order.
-    void moveByButtons(Uint32 pressed);
+    // UP, DOWN, LEFT and RIGHT, in this order; UP and DOWN not on the first
+    // frame after their press (stepFrames 1), LEFT and RIGHT not on theirs.
+    void moveByButtons(Uint32 pressed, int stepFrames, int pageFrames);
     // The scheme's image, else the shared one named "default" + name.
     SDL_Surface* schemeImage(const std::string& name);
     void drawRow(SDL_Surface* screen, int index, SDL_Surface* fileIcon);

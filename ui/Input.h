@@ -26,25 +26,29 @@ enum ButtonBit {
     VolumeDown = 0x80000
 };
 
-const Uint32 AnyButton = 0xFFFFF;
+// All twenty bits, the unused 0x200 included.
+const Uint32 AnyButton = (1u << 20) - 1;
 const Uint32 ConfirmButtons = A | B | Click;
-const Uint32 MainMenuWakeButtons = 0x1CD0F;
-const Uint32 PopupMenuWakeButtons = 0x1FD0F;
+const Uint32 MainMenuWakeButtons = Up | Down | Left | Right | Click | A | B | L | R | Start;
+const Uint32 PopupMenuWakeButtons =
+    Up | Down | Left | Right | Click | A | B | X | Y | L | R | Start;
 const Uint32 PopupMenuCancelButtons = X | Y | Start;
 const Uint32 BrowserBackButtons = X | Y;
-// The file browser's moves that repeat while held.
-const Uint32 BrowserRepeatButtons = Up | Down | Left | Right;
+// The file browser's moves that repeat while held: steps and pages.
+const Uint32 BrowserStepButtons = Up | Down;
+const Uint32 BrowserPageButtons = Left | Right;
+const Uint32 BrowserRepeatButtons = BrowserStepButtons | BrowserPageButtons;
 const Uint32 ShoulderButtons = L | R;
 const Uint32 WarningConfirmButtons = L | Select;
-const Uint32 WarningAbortButtons = 0x1BD0F;
-const Uint32 TextViewCloseButtons = 0x3FC00;
+const Uint32 WarningAbortButtons = Up | Down | Left | Right | Click | A | B | X | Y | R | Start;
+const Uint32 TextViewCloseButtons = A | B | X | Y | L | R | Start | Select;
 const Uint32 LeftGroup = Left | UpLeft | DownLeft;
 const Uint32 RightGroup = Right | UpRight | DownRight;
 const Uint32 UpGroup = Up | UpLeft | UpRight;
 const Uint32 DownGroup = Down | DownLeft | DownRight;
-const Uint32 ReportDismissButtons = 0x1FC00;
+const Uint32 ReportDismissButtons = A | B | X | Y | L | R | Start;
 // held &= KeepNoButtons forgets all twenty buttons.
-const Uint32 KeepNoButtons = 0xFFF00000;
+const Uint32 KeepNoButtons = ~AnyButton;
 
 struct InputState {
     Uint32 held;          // buttons down, as last reported (or until forgotten)

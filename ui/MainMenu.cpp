@@ -7,9 +7,9 @@
 #include <SDL/SDL_gfxPrimitives.h>
 
 #include "catalogue/SchemeCatalogue.h"
+#include "config/ColorKeys.h"
 #include "config/ColorMap.h"
-#include "core/Paths.h"
-#include "core/SystemShell.h"
+#include "config/Version.h"
 #include "ui/Drawing.h"
 #include "ui/Input.h"
 #include "ui/MessagePopup.h"
@@ -39,8 +39,8 @@ int smaller(int a, int b)
 
 }  // namespace
 
-MainMenu::MainMenu(SchemeCatalogue* catalogue)
-    : catalogue(catalogue), selection(0), columns(0), rows(0), count(0)
+MainMenu::MainMenu(SchemeCatalogue* catalogue, const SystemOperations& operations)
+    : catalogue(catalogue), operations(operations), selection(0), columns(0), rows(0), count(0)
 {
     count = static_cast<int>(catalogue->schemes.size());
     columns = count <= mostColumns ? count : mostColumns;
@@ -84,17 +84,17 @@ void MainMenu::draw(SDL_Surface* screen)
     if (background)
         blitAt(background, screen, 0, 0);
     else
-        boxColor(screen, 0, 0, 320, 240, colors.get("background_color", 0x000000FF));
+        boxColor(screen, 0, 0, 320, 240, colorOf(colors, BackgroundColorKey));
 
     FrameBox box(columns, rows);
     drawFramedBox(screen, box.left, box.top, box.left + box.width, box.top + box.height,
-                  colors.get("box_color", 0), colors.get("box_border", 0));
+                  colorOf(colors, BoxColorKey), colorOf(colors, BoxBorderKey));
     for (int i = 0; i < count; ++i)
         drawCell(screen, i, box.cellLeft(i % columns), box.cellTop(i / columns));
     if (selection >= 0 && selection < count)
         drawNameLine(screen, box.left, box.width, box.nameBandTop(rows));
 
-    stringColor(screen, versionLeft, versionTop, vaxilVersion, versionColour(colors));
+    stringColor(screen, versionLeft, versionTop, vaxilVersion, versionColor(colors));
     SDL_Flip(screen);
 }
 
@@ -103,7 +103,7 @@ void MainMenu::drawCell(SDL_Surface* screen, int index, int cx, int cy)
     if (index == selection) {
         ColorMap& colors = catalogue->getDefaultColors();
         drawFramedBox(screen, cx, cy, cx + cellSize, cy + cellSize,
-                      colors.get("selection_color", 0), colors.get("selection_border", 0));
+                      colorOf(colors, SelectionColorKey), colorOf(colors, SelectionBorderKey));
     }
     SDL_Surface* icon = catalogue->schemes[index]->getImage("menuicon.png");
     if (icon)
@@ -114,7 +114,7 @@ void MainMenu::drawCell(SDL_Surface* screen, int index, int cx, int cy)
 void MainMenu::drawNameLine(SDL_Surface* screen, int boxLeft, int boxWidth, int bandTop)
 {
     SDL_Surface* name = renderText(catalogue->getMenuFont(), selectedSchemeName(),
-                                   catalogue->getDefaultColors().get("text_color", 0));
+                                   colorOf(catalogue->getDefaultColors(), TextColorKey));
     if (!name)
         return;
     blitAt(name, screen, boxLeft + (boxWidth - name->w) / 2,
@@ -202,7 +202,7 @@ MenuOutcome MainMenu::run()
 
 void MainMenu::leaveWithShoulders()
 {
-    if (classicShellPresent() && !switchToClassicShell())
+    if (operations.classicShellPresent() && !operations.switchToClassicShell())
         showNotice("Could not switch to classic shell");
 }
 
@@ -210,7 +210,7 @@ bool MainMenu::showSystemMenu()
 {
     PopupMenu menu(catalogue->getPopupFont(), catalogue->getDefaultColors());
     menu.addItem("SYNC", SyncItem);
-    if (classicShellPresent()) {
+    if (operations.classicShellPresent()) {
         menu.addItem("DROP TO CLASSIC SHELL", DropToClassicItem);
         menu.addItem("RESTORE CLASSIC SHELL", RestoreClassicItem);
     } else {
@@ -224,15 +224,15 @@ bool MainMenu::showSystemMenu()
         return false;
     case InstallItem:
         if (confirmWarning())
-            showNotice(installAsDefaultShell() ? "Shell has been installed!"
+            showNotice(operations.installAsDefaultShell() ? "Shell has been installed!"
                                                : "The shell could not be installed!");
         return false;
     case DropToClassicItem:
-        if (!switchToClassicShell())
+        if (!operations.switchToClassicShell())
             showNotice("Could not switch to classic shell");
         return true;
     case RestoreClassicItem:
-        showNotice(restoreClassicShell() ? "Classic shell has been restored!"
+        showNotice(operations.restoreClassicShell() ? "Classic shell has been restored!"
                                          : "Classic shell could not be restored!");
         return false;
     case ExitItem:

@@ -10,9 +10,18 @@ class SchemeCatalogue;
 
 enum MenuOutcome { OpenBrowser = 0, Leave = 1 };
 
+// What the system menu does to the console's menu files, handed in by whoever
+// builds the menu; each operation but the first returns whether it succeeded.
+struct SystemOperations {
+    bool (*classicShellPresent)();
+    bool (*switchToClassicShell)();
+    bool (*restoreClassicShell)();
+    bool (*installAsDefaultShell)();
+};
+
 class MainMenu {
 public:
-    explicit MainMenu(SchemeCatalogue* catalogue);
+    MainMenu(SchemeCatalogue* catalogue, const SystemOperations& operations);
 
     MenuOutcome run();
     void draw(SDL_Surface* screen);
@@ -24,6 +33,7 @@ public:
     bool showSystemMenu();
 
     SchemeCatalogue* catalogue;
+    SystemOperations operations;
     int selection;
     int columns;
     int rows;

@@ -7,6 +7,7 @@
 
 #include <SDL/SDL_gfxPrimitives.h>
 
+#include "config/ColorKeys.h"
 #include "config/ColorMap.h"
 #include "ui/Drawing.h"
 #include "ui/Input.h"
@@ -40,13 +41,13 @@ void showMessagePopup(TTF_Font* font, const ColorMap& colors, std::string text)
 {
     SDL_Surface* screen = SDL_GetVideoSurface();
     std::vector<std::string> lines = splitLines(text);
-    Uint32 background = colors.get("popup_background", 0x000000AA);
-    Uint32 border = colors.get("popup_border", 0x000000FF);
-    Uint32 textColour = colors.get("popup_text", 0xFFFFFF00);
+    Uint32 background = colorOf(colors, PopupBackgroundKey);
+    Uint32 border = colorOf(colors, PopupBorderKey);
+    Uint32 lineColor = colorOf(colors, PopupTextKey);
 
     std::vector<SDL_Surface*> images;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        images.push_back(renderText(font, lines[i], textColour));
+        images.push_back(renderText(font, lines[i], lineColor));
 
     int lineSkip = TTF_FontLineSkip(font);
     int width = widestImage(images) + 10;

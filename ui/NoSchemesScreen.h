@@ -3,9 +3,13 @@
 #define VAXIL_UI_NOSCHEMESSCREEN_H
 
 #include <string>
+#include <vector>
 
-// Tells the user that no scheme was found in schemesPath, in the built-in
-// 8x8 font (the shared fonts may be missing too), and waits for any button.
-void showNoSchemesScreen(const std::string& schemesPath);
+#include "catalogue/SchemeCatalogue.h"
+
+// Tells the user that no scheme was found in schemesPath or, when schemes were found
+// there and all left out, names each with the application it needs; in the built-in
+// 8x8 font (the shared fonts may be missing too). Waits for any button.
+void showNoSchemesScreen(const std::string& schemesPath, const std::vector<LeftOutScheme>& leftOut);
 
 #endif

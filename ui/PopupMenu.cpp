@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "config/ColorKeys.h"
 #include "config/ColorMap.h"
 #include "config/ImageCache.h"
 #include "ui/Drawing.h"
@@ -30,7 +31,7 @@ void PopupMenu::addItem(const std::string& label, int id)
     PopupItem item;
     item.label = label;
     item.id = id;
-    item.image = renderText(font, label, colors.get("popupmenu_text", 0xFFFF0000));
+    item.image = renderText(font, label, colorOf(colors, PopupMenuTextKey));
     if (item.image) {
         if (item.image->w > maxItemWidth)
             maxItemWidth = item.image->w;
@@ -87,8 +88,8 @@ void PopupMenu::draw(SDL_Surface* screen)
     int x0 = (320 - width) / 2;
     int y0 = (240 - height) / 2;
     drawFramedBox(screen, x0, y0, x0 + width, y0 + height,
-                  colors.get("popupmenu_background", 0x000000AA),
-                  colors.get("popupmenu_border", 0x000000FF));
+                  colorOf(colors, PopupMenuBackgroundKey),
+                  colorOf(colors, PopupMenuBorderKey));
     int y = y0 + 5;
     for (int i = 0; i < count; ++i) {
         SDL_Surface* image = items[i].image;
@@ -96,10 +97,10 @@ void PopupMenu::draw(SDL_Surface* screen)
         int w = image ? image->w : 0;
         bool focused = i == itemIndex;
         drawFramedBox(screen, x0 + 5, y, x0 + 5 + (width - 10), y + h + 20,
-                      focused ? colors.get("popupmenu_focus_background", 0xFF0000AA)
-                              : colors.get("popupmenu_item_background", 0x00000044),
-                      focused ? colors.get("popupmenu_focus_border", 0xFF0000FF)
-                              : colors.get("popupmenu_item_border", 0x000000FF));
+                      focused ? colorOf(colors, PopupMenuFocusBackgroundKey)
+                              : colorOf(colors, PopupMenuItemBackgroundKey),
+                      focused ? colorOf(colors, PopupMenuFocusBorderKey)
+                              : colorOf(colors, PopupMenuItemBorderKey));
         blitAt(image, screen, x0 + 5 + ((width - 10) - w) / 2, y + 10);
         y += h + 25;
     }

@@ -12,6 +12,13 @@ const int listWidth = 300;
 const int listHeight = 165;
 const int rowHeight = 34;
 const int visibleRows = listHeight / rowHeight;
+// The scroll rule keeps the focused row's top edge between the list's top and
+// lowestFocusTop below it, two rows above the list's bottom. A row focused there
+// has rowsAboveLowestFocus rows (some in part) above it, and its bottom edge at
+// lowestFocusBottom: the down arrow shows while the list's end lies lower.
+const int lowestFocusTop = listHeight - 2 * rowHeight;
+const int rowsAboveLowestFocus = (lowestFocusTop + rowHeight - 1) / rowHeight;
+const int lowestFocusBottom = lowestFocusTop + rowHeight;
 // Each row's icon is centred in a square at iconLeft; its name starts at nameLeft,
 // centred on the square's height.
 const int iconLeft = 30;

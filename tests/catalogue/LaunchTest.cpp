@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "catalogue/SchemeCatalogue.h"
+#include "core/ExecutableDirectory.h"
 #include "core/Launch.h"
-#include "core/Startup.h"
 #include "support/TempDirectory.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "catalogue/SchemeCatalogue.h"
 #include "config/ResourcePath.h"
-#include "core/Startup.h"
+#include "core/ExecutableDirectory.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -157,7 +157,7 @@ TEST_F(CatalogueTest, FindSchemeMatchesWholeDisplayNamesFirstInListOrder)
         EXPECT_EQ(nullptr, catalogue.findScheme(text)) << text;
 }
 
-TEST_F(CatalogueTest, SharedColoursAndImagesComeFromTheSharedDirectory)
+TEST_F(CatalogueTest, SharedColorsAndImagesComeFromTheSharedDirectory)
 {
     scheme("s", "");
     tree.write("vaxilschemes/_/colors.txt", "box_color 11111111\n");

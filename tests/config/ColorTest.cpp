@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "config/ColorKeys.h"
 #include "config/ColorMap.h"
-#include "config/ColourKeys.h"
 #include "config/ResourcePath.h"
+#include "support/CaptureStdout.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
-struct ColourCase {
+struct ColorCase {
     const char* text;
     Uint32 expected;
 };
@@ -25,9 +27,9 @@ ColorMap tableOf(const char* key, const char* value)
 
 }
 
-TEST(ColourTextTest, ReadsLikeTwoDigitHexGroups)
+TEST(ColorTextTest, ReadsLikeTwoDigitHexGroups)
 {
-    const ColourCase cases[] = {
+    const ColorCase cases[] = {
         { "ff8000aa", 0xFF8000AA },
         { "FfAa0b0C", 0xFFAA0B0C },
         { "ff8000", 0xFF800000 },        // six digits: alpha 0
@@ -42,8 +44,8 @@ TEST(ColourTextTest, ReadsLikeTwoDigitHexGroups)
         { "", 0 },
         { "01 -1 03 04", 0x01FF0304 },   // a signed group keeps to its own channel
     };
-    for (const ColourCase& c : cases)
-        EXPECT_EQ(parseColour(c.text), c.expected) << '"' << c.text << '"';
+    for (const ColorCase& c : cases)
+        EXPECT_EQ(parseColor(c.text), c.expected) << '"' << c.text << '"';
 }
 
 TEST(ColorMapTest, FallbackWhenAbsentOrZero)
@@ -60,19 +62,32 @@ TEST(ColorMapTest, FallbackWhenAbsentOrZero)
     EXPECT_EQ(colors.get("Set", 7), 7u);
 }
 
-TEST(ColorMapTest, TextColourTakesRedGreenBlueOnly)
+TEST(ColorMapTest, LastOccurrenceWinsWithinAndAcrossFiles)
 {
-    const SDL_Color colour = textColor(0x123456AB);
-    EXPECT_EQ(colour.r, 0x12);
-    EXPECT_EQ(colour.g, 0x34);
-    EXPECT_EQ(colour.b, 0x56);
+    TempDirectory directory;
+    ColorMap colors;
+    CaptureStdout capture;
+    capture.start();
+    colors.read(directory.write("shared.txt", "box_color 11111111\nbox_color 22222222\ntext_color 33333333\n"));
+    colors.read(directory.write("own.txt", "text_color 44444444\n"));
+    capture.stop();
+    EXPECT_EQ(colors.get("box_color", 1), 0x22222222u);
+    EXPECT_EQ(colors.get("text_color", 1), 0x44444444u);
+}
+
+TEST(ColorMapTest, TextColorTakesRedGreenBlueOnly)
+{
+    const SDL_Color color = textColor(0x123456AB);
+    EXPECT_EQ(color.r, 0x12);
+    EXPECT_EQ(color.g, 0x34);
+    EXPECT_EQ(color.b, 0x56);
     const SDL_Color yellow = textColor(0xFFFF0000);
     EXPECT_EQ(yellow.r, 0xFF);
     EXPECT_EQ(yellow.g, 0xFF);
     EXPECT_EQ(yellow.b, 0x00);
 }
 
-TEST(ColorMapTest, VersionColourIsOpaqueAndNeverBlack)
+TEST(ColorMapTest, VersionColorIsOpaqueAndNeverBlack)
 {
     const struct {
         const char* value;  // null: key absent
@@ -87,7 +102,7 @@ TEST(ColorMapTest, VersionColourIsOpaqueAndNeverBlack)
         { "0000017f", 0x000001FF },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(versionColour(tableOf(c.value ? "version_color" : 0, c.value)), c.expected)
+        EXPECT_EQ(versionColor(tableOf(c.value ? "version_color" : 0, c.value)), c.expected)
             << (c.value ? c.value : "(absent)");
 }
 
@@ -100,14 +115,15 @@ TEST(ResourcePathTest, JoinsWithoutNormalising)
     schemesDirectory.clear();
 }
 
-TEST(ColourKeysTest, EveryKeyIsListedOnceAndFound)
+TEST(ColorKeysTest, EveryKeyIsListedOnceAndFound)
 {
     std::set<std::string> seen;
-    for (unsigned int i = 0; i < colourKeyCount; ++i) {
-        EXPECT_TRUE(seen.insert(colourKeys[i].key).second) << colourKeys[i].key;
-        EXPECT_EQ(findColourKey(colourKeys[i].key), &colourKeys[i]);
+    for (unsigned int i = 0; i < colorKeyCount; ++i) {
+        EXPECT_TRUE(seen.insert(colorKeys[i].key).second) << colorKeys[i].key;
+        EXPECT_EQ(findColorKey(colorKeys[i].key), &colorKeys[i]);
+        EXPECT_EQ(static_cast<unsigned int>(colorKeys[i].id), i) << colorKeys[i].key;
     }
     EXPECT_EQ(seen.size(), 19u);
-    EXPECT_EQ(findColourKey("popupmenu_text")->fallback, 0xFFFF0000u);
-    EXPECT_FALSE(findColourKey("Box_color"));
+    EXPECT_EQ(findColorKey("popupmenu_text")->fallback, 0xFFFF0000u);
+    EXPECT_FALSE(findColorKey("Box_color"));
 }

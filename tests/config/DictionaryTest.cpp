@@ -1,4 +1,4 @@
-// The dictionary line rules, the reader's messages and the two tables' occurrence rules.
+// The dictionary line rules, the reader's messages and StringMap's occurrence rule.
 #include <string>
 #include <utility>
 #include <vector>
@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "BlockingGuard.h"
-#include "config/ColorMap.h"
 #include "config/Dictionary.h"
 #include "config/StringMap.h"
 #include "support/CaptureStdout.h"
@@ -134,17 +133,4 @@ TEST(StringMapTest, FirstOccurrenceWinsWithinAndAcrossFiles)
     EXPECT_EQ(map.get("other"), "x");
     EXPECT_EQ(map.get("Name"), "");
     EXPECT_EQ(map.get("name "), "");
-}
-
-TEST(ColorMapTest, LastOccurrenceWinsWithinAndAcrossFiles)
-{
-    TempDirectory directory;
-    ColorMap colors;
-    CaptureStdout capture;
-    capture.start();
-    colors.read(directory.write("shared.txt", "box_color 11111111\nbox_color 22222222\ntext_color 33333333\n"));
-    colors.read(directory.write("own.txt", "text_color 44444444\n"));
-    capture.stop();
-    EXPECT_EQ(colors.get("box_color", 1), 0x22222222u);
-    EXPECT_EQ(colors.get("text_color", 1), 0x44444444u);
 }

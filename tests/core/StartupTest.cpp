@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ExecutableDirectory.h"
 #include "core/Startup.h"
 #include "support/CaptureStdout.h"
 #include "support/TempDirectory.h"

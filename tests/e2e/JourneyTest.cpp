@@ -48,7 +48,7 @@ int occurrences(const std::string& text, const std::string& needle)
 bool isRed(const Rgb& c) { return c.r > 100 && c.g < 60 && c.b < 60; }
 
 // The browser rows (34 pixels from y 70, no scrolling) that hold red text.
-std::vector<int> rowsInFocusColour(const RunResult& result, const std::string& shot, int rows)
+std::vector<int> rowsInFocusColor(const RunResult& result, const std::string& shot, int rows)
 {
     std::vector<int> found;
     SDL_Surface* image = SDL_LoadBMP(result.shotPath(shot).c_str());
@@ -120,7 +120,7 @@ TEST(Journey, FailureNoticeShowsTheErrorOutputAndReturnsToTheSameEntry)
     EXPECT_TRUE(imagesMatch(shown, expected, "failure-report-text-view"));
     SDL_FreeSurface(shown);
     SDL_FreeSurface(expected);
-    EXPECT_EQ(rowsInFocusColour(result, "browser", 3), std::vector<int>{1});
+    EXPECT_EQ(rowsInFocusColor(result, "browser", 3), std::vector<int>{1});
     EXPECT_EQ(result.startsOf("/mnt/sd/b.gpe"), 1);
     EXPECT_EQ(result.shmFile("state"), toolsLeftState);
     EXPECT_EQ(result.cycleEndedBy, "/usr/gp2x/gp2xmenu");
@@ -150,7 +150,7 @@ TEST_P(DismissingTheFailureNotice, LandsOnTheSameEntryWithoutStartingItAgain)
     EXPECT_EQ(result.startsOf("/mnt/sd/b.gpe"), 1) << result.describe();
     EXPECT_EQ(result.starts.size(), 2u);
     EXPECT_EQ(occurrences(result.stdoutText, "Selected "), 1);
-    EXPECT_EQ(rowsInFocusColour(result, "browser", 3), std::vector<int>{1});
+    EXPECT_EQ(rowsInFocusColor(result, "browser", 3), std::vector<int>{1});
     EXPECT_EQ(result.cycleEndedBy, "/usr/gp2x/gp2xmenu");
     EXPECT_FALSE(result.inputUsedUp);
 }
@@ -179,7 +179,7 @@ TEST(Journey, SyncFromTheBrowserMenuThenAStartsNothing)
     ASSERT_EQ(result.starts.size(), 1u) << result.describe();
     EXPECT_EQ(result.starts[0].program, "/usr/gp2x/gp2xmenu");
     EXPECT_EQ(occurrences(result.stdoutText, "Selected "), 0);
-    EXPECT_EQ(rowsInFocusColour(result, "browser", 3), std::vector<int>{0});
+    EXPECT_EQ(rowsInFocusColor(result, "browser", 3), std::vector<int>{0});
     EXPECT_FALSE(result.inputUsedUp);
 }
 

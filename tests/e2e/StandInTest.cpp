@@ -13,9 +13,9 @@ Rgb shotPixel(const RunResult& result, const std::string& shot)
     SDL_Surface* image = SDL_LoadBMP(result.shotPath(shot).c_str());
     if (!image)
         return Rgb{-1, -1, -1};
-    Rgb colour = pixelAt(160, 120, image);
+    Rgb color = pixelAt(160, 120, image);
     SDL_FreeSurface(image);
-    return colour;
+    return color;
 }
 
 }  // namespace

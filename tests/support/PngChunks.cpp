@@ -13,9 +13,9 @@ std::size_t bigEndian(const std::string& bytes, std::size_t at)
     return value;
 }
 
-int channelsOf(int colourType)
+int channelsOf(int colorType)
 {
-    switch (colourType) {
+    switch (colorType) {
     case 2: return 3;
     case 4: return 2;
     case 6: return 4;
@@ -42,9 +42,9 @@ PngStorage readPngStorage(const std::string& path)
             storage.width = static_cast<int>(bigEndian(bytes, at + 8));
             storage.height = static_cast<int>(bigEndian(bytes, at + 12));
             const int bitsPerSample = static_cast<unsigned char>(bytes[at + 16]);
-            const int colourType = static_cast<unsigned char>(bytes[at + 17]);
+            const int colorType = static_cast<unsigned char>(bytes[at + 17]);
             const std::size_t rowBits =
-                static_cast<std::size_t>(storage.width) * channelsOf(colourType) * bitsPerSample;
+                static_cast<std::size_t>(storage.width) * channelsOf(colorType) * bitsPerSample;
             storage.rawBytes = storage.height * (1 + (rowBits + 7) / 8);
             header = true;
         }

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "catalogue/SchemeCatalogue.h"
-#include "core/Startup.h"
+#include "core/ExecutableDirectory.h"
 #include "support/ScreenFixture.h"
 
 SchemeTree::SchemeTree()
@@ -26,7 +26,7 @@ void SchemeTree::writeFile(const std::string& relative, const std::string& conte
     ::writeFile(scratch.file(relative), contents);
 }
 
-void SchemeTree::writeImage(const std::string& relative, int width, int height, Uint32 colour)
+void SchemeTree::writeImage(const std::string& relative, int width, int height, Uint32 color)
 {
     const std::string path = scratch.file(relative);
     makeParentDirectories(path);
@@ -34,8 +34,8 @@ void SchemeTree::writeImage(const std::string& relative, int width, int height, 
         SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0xFF0000, 0xFF00, 0xFF, 0);
     if (!image)
         throw std::runtime_error(SDL_GetError());
-    Uint32 pixel = SDL_MapRGB(image->format, colour >> 24 & 0xFF, colour >> 16 & 0xFF,
-                              colour >> 8 & 0xFF);
+    Uint32 pixel = SDL_MapRGB(image->format, color >> 24 & 0xFF, color >> 16 & 0xFF,
+                              color >> 8 & 0xFF);
     SDL_FillRect(image, nullptr, pixel);
     int saved = SDL_SaveBMP(image, path.c_str());
     SDL_FreeSurface(image);

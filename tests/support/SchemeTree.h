@@ -24,7 +24,7 @@ public:
     void writeFile(const std::string& relative, const std::string& contents);
     // An opaque single-colour picture (0xRRGGBBAA, alpha ignored), stored as
     // BMP whatever the name says: IMG_Load recognises it by its content.
-    void writeImage(const std::string& relative, int width, int height, Uint32 colour);
+    void writeImage(const std::string& relative, int width, int height, Uint32 color);
     // Points executableDirectory at the root and loads a catalogue with the card at card.
     std::unique_ptr<SchemeCatalogue> makeCatalogue();
 

@@ -73,15 +73,15 @@ Rgb pixelAt(int x, int y, SDL_Surface* surface)
     return result;
 }
 
-static Uint32 mapOpaque(SDL_Surface* surface, Uint32 colour)
+static Uint32 mapOpaque(SDL_Surface* surface, Uint32 color)
 {
-    return SDL_MapRGB(surface->format, colour >> 24 & 0xFF, colour >> 16 & 0xFF, colour >> 8 & 0xFF);
+    return SDL_MapRGB(surface->format, color >> 24 & 0xFF, color >> 16 & 0xFF, color >> 8 & 0xFF);
 }
 
-Rgb screenRgb(Uint32 colour)
+Rgb screenRgb(Uint32 color)
 {
     SDL_Surface* screen = SDL_GetVideoSurface();
-    return rgbOf(screen, mapOpaque(screen, colour));
+    return rgbOf(screen, mapOpaque(screen, color));
 }
 
 SDL_Surface* copyOfScreen(SDL_Surface* source)
@@ -92,7 +92,7 @@ SDL_Surface* copyOfScreen(SDL_Surface* source)
     return SDL_ConvertSurface(source, screen->format, SDL_SWSURFACE);
 }
 
-void fillBox(SDL_Surface* image, int x1, int y1, int x2, int y2, Uint32 colour)
+void fillBox(SDL_Surface* image, int x1, int y1, int x2, int y2, Uint32 color)
 {
     int left = std::max(0, std::min(x1, x2)), right = std::min(image->w - 1, std::max(x1, x2));
     int top = std::max(0, std::min(y1, y2)), bottom = std::min(image->h - 1, std::max(y1, y2));
@@ -103,15 +103,15 @@ void fillBox(SDL_Surface* image, int x1, int y1, int x2, int y2, Uint32 colour)
     rect.y = static_cast<Sint16>(top);
     rect.w = static_cast<Uint16>(right - left + 1);
     rect.h = static_cast<Uint16>(bottom - top + 1);
-    SDL_FillRect(image, &rect, mapOpaque(image, colour));
+    SDL_FillRect(image, &rect, mapOpaque(image, color));
 }
 
-void outlineBox(SDL_Surface* image, int x1, int y1, int x2, int y2, Uint32 colour)
+void outlineBox(SDL_Surface* image, int x1, int y1, int x2, int y2, Uint32 color)
 {
-    fillBox(image, x1, y1, x2, y1, colour);
-    fillBox(image, x1, y2, x2, y2, colour);
-    fillBox(image, x1, y1, x1, y2, colour);
-    fillBox(image, x2, y1, x2, y2, colour);
+    fillBox(image, x1, y1, x2, y1, color);
+    fillBox(image, x1, y2, x2, y2, color);
+    fillBox(image, x1, y1, x1, y2, color);
+    fillBox(image, x2, y1, x2, y2, color);
 }
 
 static std::string failureImagePath(const std::string& name, const char* which)

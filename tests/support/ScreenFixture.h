@@ -38,13 +38,13 @@ std::string dejaVuPath(const std::string& file);
 // The colour of one pixel of a surface (the video surface by default).
 Rgb pixelAt(int x, int y, SDL_Surface* surface = 0);
 // What an opaque 0xRRGGBBAA colour reads back as on the 16-bit screen.
-Rgb screenRgb(Uint32 colour);
+Rgb screenRgb(Uint32 color);
 
 // A new copy of a surface in the video surface's format; free with SDL_FreeSurface.
 SDL_Surface* copyOfScreen(SDL_Surface* source = 0);
 // Opaque drawing for expected images; corners are inclusive, as SDL_gfx takes them.
-void fillBox(SDL_Surface* image, int x1, int y1, int x2, int y2, Uint32 colour);
-void outlineBox(SDL_Surface* image, int x1, int y1, int x2, int y2, Uint32 colour);
+void fillBox(SDL_Surface* image, int x1, int y1, int x2, int y2, Uint32 color);
+void outlineBox(SDL_Surface* image, int x1, int y1, int x2, int y2, Uint32 color);
 
 // Pixel-exact comparison of two surfaces by colour, within region when given.
 // On a mismatch writes <name>-actual.png and <name>-expected.png into

@@ -2,6 +2,7 @@
 // why a scheme is not shown, and which images and colours fall back to the shared ones.
 #include "tools/check/SchemeCheck.h"
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -79,11 +80,24 @@ public:
 struct MistakeCase {
     const char* mistake;
     std::function<void(SchemeTree&)> make;
-    std::string expected;  // the problem's whole line, or "" for the clean scheme
+    std::string expected;  // the problem's (or hint's) whole line, or "" for the clean scheme
+    std::string absent;    // a text no line may hold, or ""
+    int problems = 1;
 };
 
+const char* const browserSizeProblem =
+    "  problem: background.png is %s, not 320x240: the file browser draws it unscaled from the top-left corner, "
+    "so %s: make it 320x240";
+
+std::string browserSize(const std::string& size, const std::string& shows)
+{
+    std::string line = browserSizeProblem;
+    line.replace(line.find("%s"), 2, size);
+    return line.replace(line.find("%s"), 2, shows);
+}
+
 const MistakeCase mistakeCases[] = {
-    {"none", [](SchemeTree&) {}, ""},
+    {"none", [](SchemeTree&) {}, "", "letter case", 0},
     {"a typo in a scheme.txt key",
      [](SchemeTree& tree) { tree.addScheme("gba", "name GBA\napplication gpsp.gpe\nextention .gba\n"); },
      "  problem: scheme.txt: \"extention\" is not a key the shell reads: did you mean extension? "
@@ -100,6 +114,19 @@ const MistakeCase mistakeCases[] = {
      [](SchemeTree& tree) { tree.addScheme("gba", "application gpsp.gpe\nextension .GBA\n"); },
      "  problem: extension \".GBA\" lists no file on the card: 1 file ends in \".gba\" (as game.gba): "
      "letter case counts"},
+    {"an extension that two files end with in another letter case",
+     [](SchemeTree& tree) {
+         tree.addScheme("gba", "application gpsp.gpe\nextension .GBA\n");
+         tree.writeFile("card/roms/other.gba", "");
+     },
+     "  problem: extension \".GBA\" lists no file on the card: 2 files end in \".gba\" (as game.gba): "
+     "letter case counts"},
+    {"two more files in another letter case than the extension",
+     [](SchemeTree& tree) {
+         tree.writeFile("card/roms/B.GBA", "");
+         tree.writeFile("card/roms/C.Gba", "");
+     },
+     "  hint: 2 more files end in it in another letter case (as B.GBA): they are not listed", "", 0},
     {"an extension ending in a blank",
      [](SchemeTree& tree) { tree.addScheme("gba", "application gpsp.gpe\nextension .gba \n"); },
      "  problem: extension \".gba \" lists no file on the card: it ends with a blank, which a file name "
@@ -126,6 +153,46 @@ const MistakeCase mistakeCases[] = {
      "  problem: background.png has an alpha channel: the file browser blends it pixel by pixel on every "
      "frame (11.3 million instructions a frame against 5.4 million for an opaque one): save it opaque, "
      "without alpha"},
+    {"a browser background larger than the screen",
+     [](SchemeTree& tree) { tree.writeImage("vaxilschemes/gba/background.png", 640, 480, 0x102030FF); },
+     browserSize("640x480", "only its top-left 320x240 pixels show")},
+    {"a browser background smaller than the screen",
+     [](SchemeTree& tree) { tree.writeImage("vaxilschemes/gba/background.png", 160, 120, 0x102030FF); },
+     browserSize("160x120", "the rest of the screen keeps what the previous screen or frame drew there")},
+    {"a browser background wider and lower than the screen",
+     [](SchemeTree& tree) { tree.writeImage("vaxilschemes/gba/background.png", 400, 200, 0x102030FF); },
+     browserSize("400x200", "only its top-left 320x200 pixels show and the rest of the screen keeps what the "
+                            "previous screen or frame drew there")},
+    {"a shared browser background of another size",
+     [](SchemeTree& tree) { tree.writeImage("vaxilschemes/_/defaultbackground.png", 320, 256, 0x102030FF); },
+     "  problem: defaultbackground.png is 320x256, not 320x240: the file browser draws it unscaled from the "
+     "top-left corner, so only its top-left 320x240 pixels show: make it 320x240"},
+    {"a main menu background of another size",
+     [](SchemeTree& tree) { tree.writeImage("vaxilschemes/_/background.png", 640, 480, 0x102030FF); },
+     "  problem: background.png is 640x480, not 320x240: the main menu draws it unscaled from the top-left "
+     "corner, so only its top-left 320x240 pixels show: make it 320x240"},
+    {"a scheme.txt key given twice",
+     [](SchemeTree& tree) {
+         tree.addScheme("gba", "name GBA\napplication gpsp.gpe\nextension .gba\nextension .gbc\n");
+     },
+     "  problem: scheme.txt gives extension twice: the shell uses the first, \".gba\", and ignores the other, "
+     "\".gbc\": keep one extension line"},
+    {"a scheme.txt key given three times",
+     [](SchemeTree& tree) { tree.addScheme("gba", "name GBA\nname Game Boy\napplication gpsp.gpe\nname A\n"); },
+     "  problem: scheme.txt gives name 3 times: the shell uses the first, \"GBA\", and ignores the others: "
+     "keep one name line"},
+    {"a byte-order mark before the first line",
+     [](SchemeTree& tree) { tree.addScheme("gba", "\xEF\xBB\xBFname GBA\napplication gpsp.gpe\nextension .gba\n"); },
+     "  problem: scheme.txt starts with a UTF-8 byte-order mark, which most editors do not show: the shell reads "
+     "it as part of the first line, so it does not read name (without name, the main menu shows the directory "
+     "name): save the file without the mark (as UTF-8 without BOM, or as plain ASCII)",
+     "is not a key the shell reads"},
+    {"Scheme.txt in another letter case",
+     [](SchemeTree& tree) {
+         std::filesystem::rename(tree.schemes + "/gba/scheme.txt", tree.schemes + "/gba/Scheme.txt");
+     },
+     "  problem: it holds Scheme.txt, not scheme.txt: the console's FAT card finds it there, as FAT ignores "
+     "letter case, but a PC does not (nor does make preview): name it scheme.txt"},
     {"an application the card does not hold",
      [](SchemeTree& tree) { tree.addScheme("gba", "application gpsp2x.gpe\nextension .gba\n"); },
      "  problem: application \"gpsp2x.gpe\" is not on the card: no path under /mnt/sd ends with it, so the "
@@ -136,6 +203,12 @@ const MistakeCase mistakeCases[] = {
     {"an application named by its path on the PC",
      [](SchemeTree& tree) { tree.addScheme("gba", "application " + tree.card + "/emus/gpsp/gpsp.gpe\n"); },
      "  hint: the shell sees the card as /mnt/sd: write \"/mnt/sd/emus/gpsp/gpsp.gpe\""},
+    {"an application in a folder whose name begins like the card's",
+     [](SchemeTree& tree) {
+         tree.addScheme("gba", "application " + tree.card + "board/emus/gpsp/gpsp.gpe\nextension .gba\n");
+         tree.writeFile("cardboard/emus/gpsp/gpsp.gpe", "");
+     },
+     "", "hint: the shell sees the card as /mnt/sd", 1},
     {"a directory without scheme.txt",
      [](SchemeTree& tree) { tree.writeFile("vaxilschemes/notes/readme.txt", ""); },
      "  problem: it holds no scheme.txt, so the shell does not take it for a scheme"},
@@ -151,14 +224,14 @@ TEST(SchemeCheckMistakes, EachIsReportedAndCountedAloneAndTheCleanSchemeHasNone)
         mistake.make(scheme.tree);
         const CheckReport report = checkSchemes(scheme.tree.schemes, scheme.tree.card);
         expectConsistentCount(report);
-        if (mistake.expected.empty()) {
-            EXPECT_EQ(0, report.problems) << report.text;
+        EXPECT_EQ(mistake.problems, report.problems) << report.text;
+        if (mistake.expected.empty() && mistake.problems == 0)
             expectLine(report, "  application: /mnt/sd/emus/gpsp/gpsp.gpe (" + scheme.tree.card
                                    + "/emus/gpsp/gpsp.gpe on this PC)");
-        } else {
-            EXPECT_EQ(1, report.problems) << report.text;
+        if (!mistake.expected.empty())
             expectLine(report, mistake.expected);
-        }
+        if (!mistake.absent.empty())
+            EXPECT_EQ(std::string::npos, report.text.find(mistake.absent)) << report.text;
     }
 }
 
@@ -232,7 +305,7 @@ TEST_F(SchemeCheckTest, ShowsTheSchemeOnceItsApplicationIsOnTheCard)
     EXPECT_EQ(0, after.problems) << after.text;
 }
 
-TEST_F(SchemeCheckTest, TellsWhereImagesAndColoursComeFrom)
+TEST_F(SchemeCheckTest, TellsWhereImagesAndColorsComeFrom)
 {
     tree.writeImage("vaxilschemes/games/menuicon.png", 64, 64, 0xFF0000FF);
     const CheckReport report = checkSchemes(tree.schemes, tree.card);
@@ -255,4 +328,48 @@ TEST_F(SchemeCheckTest, TheMainMenuBackgroundWithAlphaGetsAHintOnly)
     expectLine(report, "  hint: background.png has an alpha channel: the main menu blends it pixel by pixel after "
                        "every button press: save it opaque, without alpha, to make that quicker");
     EXPECT_EQ(0, report.problems) << report.text;
+}
+
+namespace {
+
+// The schemes and the problems found in them, in report order.
+std::vector<std::string> findings(const CheckReport& report)
+{
+    std::istringstream lines(report.text);
+    std::vector<std::string> found;
+    for (std::string line; std::getline(lines, line);)
+        if (line.compare(0, 7, "Scheme ") == 0 || line.compare(0, 11, "  problem: ") == 0)
+            found.push_back(line);
+    return found;
+}
+
+}
+
+// An author's folder without "_" (a tree, or a single scheme) gets the shipped "_", as the
+// preview gives it: the same findings as the tree the preview assembles from it.
+TEST(SchemeCheckLayouts, AFolderWithoutSharedDirectoryIsCheckedAsThePreviewRunsIt)
+{
+    namespace fs = std::filesystem;
+    const std::string shipped = VAXIL_BINARY_DIR "/vaxilschemes/_";
+    SchemeTree tree;
+    tree.writeFile("author/gba/scheme.txt", "name GBA\napplication gpsp.gpe\nextension .GBA\n");
+    tree.writeFile("card/emus/gpsp.gpe", "");
+    tree.writeFile("card/roms/game.gba", "");
+    const std::string assembled = tree.root + "/assembled/vaxilschemes";
+    fs::create_directories(assembled);
+    fs::copy(shipped, assembled + "/_", fs::copy_options::recursive);
+    fs::copy(tree.root + "/author/gba", assembled + "/gba", fs::copy_options::recursive);
+    const CheckReport previewed = checkSchemes(assembled, tree.card);
+    ASSERT_EQ(1, previewed.problems) << previewed.text;
+
+    for (const std::string folder : {"author", "author/gba"}) {
+        SCOPED_TRACE(folder);
+        const CheckReport report = checkSchemes(tree.root + "/" + folder, tree.card, shipped);
+        expectConsistentCount(report);
+        expectLine(report, "  none of its own: checked with the shipped one, " + shipped + ", as make preview runs it");
+        EXPECT_EQ(findings(previewed), findings(report)) << report.text;
+    }
+    expectLine(checkSchemes(tree.root + "/author/gba", tree.card, shipped),
+               "  note: it holds a scheme.txt, so it is checked as the one scheme of a schemes tree, as make "
+               "preview runs it");
 }

@@ -99,8 +99,8 @@ bool marksBackgroundOnly(SDL_Surface* guide, int x, int y)
     const Uint32 pixel = static_cast<Uint32*>(guide->pixels)[y * guide->pitch / 4 + x];
     Uint8 r, g, b;
     SDL_GetRGB(pixel, guide->format, &r, &g, &b);
-    const Uint32 colour = static_cast<Uint32>(r) << 24 | g << 16 | b << 8 | 0xFF;
-    return colour == backgroundOnlyColour || colour == titleStripColour;
+    const Uint32 color = static_cast<Uint32>(r) << 24 | g << 16 | b << 8 | 0xFF;
+    return color == backgroundOnlyColor || color == titleStripColor;
 }
 
 class TemplateAreas : public ScreenFixture {
@@ -168,7 +168,8 @@ TEST_F(TemplateAreas, HoldEverythingTheFileBrowserDraws)
 
 TEST_F(TemplateAreas, HoldEverythingTheMainMenuDrawsForFourSchemes)
 {
-    MainMenu menu(catalogue.get());
+    // Drawing calls none of the system operations.
+    MainMenu menu(catalogue.get(), SystemOperations());
     menu.draw(screen);
     EXPECT_EQ(0, drawnOutsideTheAreas(menuTemplate()));
 }

@@ -6,8 +6,8 @@
 #include <SDL/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "config/ColorKeys.h"
 #include "config/ColorMap.h"
-#include "config/ColourKeys.h"
 #include "support/PngChunks.h"
 #include "support/SchemeTree.h"
 #include "tools/check/SchemeCheck.h"
@@ -18,12 +18,12 @@ const std::string shippedTree = std::string(VAXIL_BINARY_DIR) + "/vaxilschemes";
 
 }
 
-TEST(ShippedSchemes, SharedColoursSetEveryKey)
+TEST(ShippedSchemes, SharedColorsSetEveryKey)
 {
     ColorMap shared;
     shared.read(std::string(VAXIL_SOURCE_DIR) + "/vaxilschemes/_/colors.txt");
-    for (unsigned int i = 0; i < colourKeyCount; ++i)
-        EXPECT_NE(0u, shared.get(colourKeys[i].key, 0)) << colourKeys[i].key;
+    for (unsigned int i = 0; i < colorKeyCount; ++i)
+        EXPECT_NE(0u, shared.get(colorKeys[i].key, 0)) << colorKeys[i].key;
 }
 
 TEST(ShippedSchemes, ImagesHaveTheirScreenSizes)
@@ -66,7 +66,7 @@ TEST(ShippedSchemes, EveryImageIsCompressed)
     EXPECT_GE(images, 14);
 }
 
-TEST(ShippedSchemes, EverySchemeShowsWithNoFallbackToAPlainColour)
+TEST(ShippedSchemes, EverySchemeShowsWithNoFallbackToAPlainColor)
 {
     SchemeTree card;
     card.writeFile("card/apps/videoplayer.gpe", "");

@@ -19,18 +19,18 @@
 
 namespace {
 
-const Uint32 backgroundColour = 0x204080FF;
-const SDL_Color nameColour = {0xF0, 0xE0, 0xD0, 0};
-const SDL_Color focusColour = {0xF8, 0xFC, 0x00, 0};
+const Uint32 backgroundColor = 0x204080FF;
+const SDL_Color nameColor = {0xF0, 0xE0, 0xD0, 0};
+const SDL_Color focusColor = {0xF8, 0xFC, 0x00, 0};
 
-const char sharedColours[] =
+const char sharedColors[] =
     "background_color 204080FF\n"
     "filelist_text F0E0D0FF\n"
     "filelist_focus F8FC00FF\n";
 
 struct IconSpec {
     int width, height;
-    Uint32 colour;
+    Uint32 color;
 };
 const IconSpec fileIcon = {20, 16, 0x00FC00FF};
 const IconSpec ownIcon = {24, 20, 0x0000F8FF};
@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
-        tree.writeFile("vaxilschemes/_/colors.txt", sharedColours);
+        tree.writeFile("vaxilschemes/_/colors.txt", sharedColors);
         writeIcon("vaxilschemes/_/defaultfileicon.png", fileIcon);
         writeIcon("vaxilschemes/_/defaultuparrow.png", upArrow);
         writeIcon("vaxilschemes/_/defaultdownarrow.png", downArrow);
@@ -74,7 +74,7 @@ protected:
 
     void writeIcon(const std::string& relative, const IconSpec& icon)
     {
-        tree.writeImage(relative, icon.width, icon.height, icon.colour);
+        tree.writeImage(relative, icon.width, icon.height, icon.color);
     }
 
     // file0.gpe, file1.gpe, ... on the card (file00.gpe, ... from eleven on, so
@@ -132,7 +132,7 @@ protected:
     SDL_Surface* expectedFrame(const std::vector<Row>& rows, const View& view)
     {
         SDL_Surface* expected = copyOfScreen();
-        fillBox(expected, 0, 0, 319, 239, backgroundColour);
+        fillBox(expected, 0, 0, 319, 239, backgroundColor);
         SDL_Rect listArea = {10, 70, 300, 165};
         SDL_SetClipRect(expected, &listArea);
         int first = view.scrollOffset / 34;
@@ -152,7 +152,7 @@ protected:
             drawIcon(expected, *row.icon, 30 + (32 - row.icon->width) / 2,
                      top + (32 - row.icon->height) / 2);
         SDL_Surface* text =
-            TTF_RenderText_Blended(font, row.text.c_str(), focused ? focusColour : nameColour);
+            TTF_RenderText_Blended(font, row.text.c_str(), focused ? focusColor : nameColor);
         ASSERT_TRUE(text != nullptr);
         SDL_Rect at = {70, static_cast<Sint16>(top + (32 - text->h) / 2), 0, 0};
         SDL_BlitSurface(text, nullptr, expected, &at);
@@ -164,8 +164,8 @@ protected:
         SDL_Rect rect = {static_cast<Sint16>(x), static_cast<Sint16>(y),
                          static_cast<Uint16>(icon.width), static_cast<Uint16>(icon.height)};
         SDL_FillRect(expected, &rect,
-                     SDL_MapRGB(expected->format, icon.colour >> 24, icon.colour >> 16 & 0xFF,
-                                icon.colour >> 8 & 0xFF));
+                     SDL_MapRGB(expected->format, icon.color >> 24, icon.color >> 16 & 0xFF,
+                                icon.color >> 8 & 0xFF));
     }
 
     ::testing::AssertionResult showsView(SDL_Surface* frame, const std::vector<Row>& rows,
@@ -285,6 +285,50 @@ TEST_F(FileBrowserTest, AutoRepeatSkipsOneFrameThenStepsEveryFrame)
         EXPECT_EQ(c.focus, focusAfterHolding(files, c.button, c.releaseFrame));
         auto elapsed = std::chrono::steady_clock::now() - start;
         EXPECT_GE(elapsed, std::chrono::milliseconds(10 * c.releaseFrame));
+    }
+}
+
+// LEFT and RIGHT held first (their pages cancel out) leave DOWN its own pause:
+// it steps at its press, not on the next frame, so A starts the 12th file.
+TEST_F(FileBrowserTest, PagesHeldBeforeDownLeaveItsPauseAlone)
+{
+    numberedFiles(31);
+    FileBrowser& files = openBrowser();
+    files.setFocus(10);
+    FrameScript script;
+    script.press(0, Joy::Left).press(0, Joy::Right).release(2, Joy::Left).release(2, Joy::Right);
+    script.press(2, Joy::Down).release(4, Joy::Down).press(4, Joy::A);
+    BrowserResult result = files.run();
+    EXPECT_EQ(Launch, result.code);
+    EXPECT_EQ("file11.gpe", result.entry.name);
+}
+
+// UP or DOWN pressed while LEFT and RIGHT are already held reaches, frame by
+// frame, the focus it reaches alone.
+TEST_F(FileBrowserTest, StepRepeatIsTheSameWithPagesHeld)
+{
+    numberedFiles(31);
+    for (int button : {Joy::Up, Joy::Down}) {
+        for (int holdFrames = 1; holdFrames <= 6; ++holdFrames) {
+            int reached[2];
+            for (int pages = 0; pages < 2; ++pages) {
+                SCOPED_TRACE("button " + std::to_string(button) + " held " +
+                             std::to_string(holdFrames) + " frames, pages held " +
+                             std::to_string(pages));
+                FileBrowser& files = openBrowser();
+                files.setFocus(15);
+                inputState.held = inputState.acknowledged = 0;
+                FrameScript script;
+                if (pages)
+                    script.press(0, Joy::Left).press(0, Joy::Right);
+                script.press(2, button).release(2 + holdFrames, button);
+                script.press(3 + holdFrames, Joy::X);
+                EXPECT_EQ(BackToMenu, files.run().code);
+                reached[pages] = files.focus;
+            }
+            EXPECT_EQ(reached[0], reached[1]) << "button " << button << ", " << holdFrames
+                                              << " frames";
+        }
     }
 }
 
@@ -428,7 +472,7 @@ TEST_F(FileBrowserTest, AStartsTheFocusedFile)
 
 // Resumed straight into the browser, nothing has opened the popup font or read
 // the shared colours yet: the first notice opens the font, then reads the colours.
-TEST_F(FileBrowserTest, FirstNoticeOpensThePopupFontBeforeReadingTheSharedColours)
+TEST_F(FileBrowserTest, FirstNoticeOpensThePopupFontBeforeReadingTheSharedColors)
 {
     const struct {
         const char* name;
@@ -453,10 +497,10 @@ TEST_F(FileBrowserTest, FirstNoticeOpensThePopupFontBeforeReadingTheSharedColour
         files.run();
         const std::string log = output.stop();
         const size_t font = log.find("Loading font " + tree.schemes + "/_/popup.ttf... ok.\n");
-        const size_t colours = log.find("Reading dictionary " + tree.schemes + "/_/colors.txt... ok.\n");
+        const size_t colors = log.find("Reading dictionary " + tree.schemes + "/_/colors.txt... ok.\n");
         ASSERT_NE(std::string::npos, font) << log;
-        ASSERT_NE(std::string::npos, colours) << log;
-        EXPECT_LT(font, colours) << log;
+        ASSERT_NE(std::string::npos, colors) << log;
+        EXPECT_LT(font, colors) << log;
     }
 }
 

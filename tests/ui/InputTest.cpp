@@ -101,6 +101,33 @@ TEST_F(InputTest, JoystickButtonsMapToTheirBits)
     EXPECT_EQ(0u, buttonBit(-1));
 }
 
+TEST(ButtonMasksTest, UnionsHaveTheConsoleValues)
+{
+    const struct {
+        const char* name;
+        Uint32 mask, value;
+    } masks[] = {
+        {"AnyButton", AnyButton, 0xFFFFF},
+        {"ConfirmButtons", ConfirmButtons, 0xD00},
+        {"MainMenuWakeButtons", MainMenuWakeButtons, 0x1CD0F},
+        {"PopupMenuWakeButtons", PopupMenuWakeButtons, 0x1FD0F},
+        {"PopupMenuCancelButtons", PopupMenuCancelButtons, 0x13000},
+        {"BrowserBackButtons", BrowserBackButtons, 0x3000},
+        {"ShoulderButtons", ShoulderButtons, 0xC000},
+        {"WarningConfirmButtons", WarningConfirmButtons, 0x24000},
+        {"WarningAbortButtons", WarningAbortButtons, 0x1BD0F},
+        {"TextViewCloseButtons", TextViewCloseButtons, 0x3FC00},
+        {"LeftGroup", LeftGroup, 0x54},
+        {"RightGroup", RightGroup, 0xA8},
+        {"UpGroup", UpGroup, 0x31},
+        {"DownGroup", DownGroup, 0xC2},
+        {"ReportDismissButtons", ReportDismissButtons, 0x1FC00},
+        {"KeepNoButtons", KeepNoButtons, 0xFFF00000},
+    };
+    for (const auto& m : masks)
+        EXPECT_EQ(m.value, m.mask) << m.name;
+}
+
 TEST_F(InputTest, PressAndReleaseBetweenTwoPollsLeavesNoTrace)
 {
     pushButtonDown(Joy::Down);

@@ -1,7 +1,6 @@
-// Main menu: the grid's frames pixel by pixel, its navigation, and the notices'
-// buttons.
-#include <sys/stat.h>
-
+// Main menu: the grid's frames pixel by pixel, its navigation, the system
+// operations it calls and the notices' buttons.
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,25 +11,26 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/SchemeCatalogue.h"
-#include "core/SystemShell.h"
+#include "config/Version.h"
 #include "support/FrameScript.h"
 #include "support/SchemeTree.h"
 #include "support/ScreenFixture.h"
 #include "ui/Input.h"
 #include "ui/MainMenu.h"
+#include "ui/ScreenLayout.h"
 
 namespace {
 
-const Uint32 backgroundColour = 0x204080FF;
+const Uint32 backgroundColor = 0x204080FF;
 const Uint32 boxFill = 0x102030FF;
 const Uint32 boxBorder = 0xF8F8F8FF;
 const Uint32 selectionFill = 0x800000FF;
 const Uint32 selectionBorder = 0xF8FC00FF;
-const Uint32 nameColour = 0xF0E0D0FF;
-const Uint32 backgroundImageColour = 0x402000FF;
-const Uint32 defaultVersionColour = 0x9B6242FF;
+const Uint32 nameColor = 0xF0E0D0FF;
+const Uint32 backgroundImageColor = 0x402000FF;
+const Uint32 defaultVersionColor = 0x9B6242FF;
 
-const char sharedColours[] =
+const char sharedColors[] =
     "background_color 204080FF\n"
     "box_color 102030FF\n"
     "box_border F8F8F8FF\n"
@@ -42,7 +42,7 @@ const char sharedColours[] =
 // left of the cell, 33 gives 15, 1 gives 31.
 struct IconSpec {
     int width, height;
-    Uint32 colour;
+    Uint32 color;
 };
 const IconSpec icons[] = {
     {81, 81, 0x00FC00FF}, {40, 30, 0x0000F8FF}, {64, 64, 0xF800F8FF},
@@ -73,8 +73,45 @@ struct LayoutCase {
     const char* firstName;  // null for "Scheme 0"
 };
 
+// Stands in for the console's menu files: answers as set and records the
+// operations that change something, in the order called.
+struct RecordingSystem {
+    static bool classicPresent;
+    static bool succeeds;
+    static std::vector<std::string> calls;
+
+    static void reset(bool present, bool success)
+    {
+        classicPresent = present;
+        succeeds = success;
+        calls.clear();
+    }
+    static bool present() { return classicPresent; }
+    static bool switchToClassic() { return record("switch"); }
+    static bool restoreClassic() { return record("restore"); }
+    static bool install() { return record("install"); }
+    static bool record(const char* call)
+    {
+        calls.push_back(call);
+        return succeeds;
+    }
+};
+bool RecordingSystem::classicPresent = false;
+bool RecordingSystem::succeeds = true;
+std::vector<std::string> RecordingSystem::calls;
+
+const SystemOperations recordingOperations = {
+    RecordingSystem::present, RecordingSystem::switchToClassic, RecordingSystem::restoreClassic,
+    RecordingSystem::install};
+
 class MainMenuTest : public ScreenFixture {
 protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        RecordingSystem::reset(false, true);
+    }
+
     void TearDown() override
     {
         catalogue.reset();
@@ -82,22 +119,22 @@ protected:
     }
 
     // count schemes s0, s1, ... named "Scheme <i>", with the icons above.
-    MainMenu& makeMenu(int count, const std::string& colours = sharedColours,
+    MainMenu& makeMenu(int count, const std::string& colors = sharedColors,
                        bool backgroundImage = false, const char* firstName = nullptr)
     {
         tree = std::make_unique<SchemeTree>();
-        tree->writeFile("vaxilschemes/_/colors.txt", colours);
+        tree->writeFile("vaxilschemes/_/colors.txt", colors);
         if (backgroundImage)
-            tree->writeImage("vaxilschemes/_/background.png", 320, 240, backgroundImageColour);
+            tree->writeImage("vaxilschemes/_/background.png", 320, 240, backgroundImageColor);
         for (int i = 0; i < count; ++i) {
             std::string name = i == 0 && firstName ? firstName : "Scheme " + std::to_string(i);
             tree->addScheme(schemeDirectory(i), "name " + name + "\n");
             const IconSpec& icon = icons[i % 6];
             tree->writeImage("vaxilschemes/" + schemeDirectory(i) + "/menuicon.png", icon.width,
-                             icon.height, icon.colour);
+                             icon.height, icon.color);
         }
         catalogue = tree->makeCatalogue();
-        menu = std::make_unique<MainMenu>(catalogue.get());
+        menu = std::make_unique<MainMenu>(catalogue.get(), recordingOperations);
         return *menu;
     }
 
@@ -106,7 +143,7 @@ protected:
     {
         SDL_Surface* expected = copyOfScreen();
         fillBox(expected, 0, 0, 319, 239,
-                c.backgroundImage ? backgroundImageColour : backgroundColour);
+                c.backgroundImage ? backgroundImageColor : backgroundColor);
         Corner a = c.boxTopLeft, b = c.boxBottomRight;
         fillBox(expected, a.x, a.y, b.x, b.y, boxFill);
         outlineBox(expected, a.x, a.y, b.x, b.y, boxBorder);
@@ -118,18 +155,18 @@ protected:
             }
             const IconSpec& icon = icons[iconIndex(catalogue->schemes[i]->directoryName)];
             int x = cell.x + (64 - icon.width) / 2, y = cell.y + (64 - icon.height) / 2;
-            fillBox(expected, x, y, x + icon.width - 1, y + icon.height - 1, icon.colour);
+            fillBox(expected, x, y, x + icon.width - 1, y + icon.height - 1, icon.color);
         }
         drawName(expected, c);
-        stringColor(expected, 271, 231, "v0.2.1", defaultVersionColour);
+        stringColor(expected, 271, 231, "v0.2.1", defaultVersionColor);
         return expected;
     }
 
     void drawName(SDL_Surface* expected, const LayoutCase& c)
     {
         std::string name = catalogue->schemes[c.selection]->displayName();
-        SDL_Color colour = {0xF0, 0xE0, 0xD0, 0};
-        SDL_Surface* text = TTF_RenderText_Blended(font, name.c_str(), colour);
+        SDL_Color color = {0xF0, 0xE0, 0xD0, 0};
+        SDL_Surface* text = TTF_RenderText_Blended(font, name.c_str(), color);
         ASSERT_TRUE(text != nullptr);
         int boxWidth = c.boxBottomRight.x - c.boxTopLeft.x;
         SDL_Rect at = {static_cast<Sint16>(c.boxTopLeft.x + (boxWidth - text->w) / 2),
@@ -165,12 +202,6 @@ std::pair<bool, int> up(int button)
     return {false, button};
 }
 
-bool hostHasConsoleMenu()
-{
-    struct stat status;
-    return stat("/usr/gp2x", &status) == 0;
-}
-
 TEST_F(MainMenuTest, FramesForOneFourAndSixSchemes)
 {
     const LayoutCase cases[] = {
@@ -183,7 +214,7 @@ TEST_F(MainMenuTest, FramesForOneFourAndSixSchemes)
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE("schemes: " + std::to_string(c.count));
-        MainMenu& menu = makeMenu(c.count, sharedColours, c.backgroundImage, c.firstName);
+        MainMenu& menu = makeMenu(c.count, sharedColors, c.backgroundImage, c.firstName);
         menu.selection = c.selection;
         menu.draw(screen);
         SDL_Surface* expected = expectedFrame(c);
@@ -192,36 +223,45 @@ TEST_F(MainMenuTest, FramesForOneFourAndSixSchemes)
     }
 }
 
-TEST_F(MainMenuTest, VersionColourIsOpaqueAndNeverBlack)
+TEST_F(MainMenuTest, VersionColorIsOpaqueAndNeverBlack)
 {
     const struct {
         const char* line;
         Uint32 drawn;
     } cases[] = {
-        {"", defaultVersionColour},
-        {"version_color 000000FF\n", defaultVersionColour},
-        {"version_color 00000000\n", defaultVersionColour},
-        {"version_color 00000033\n", defaultVersionColour},
+        {"", defaultVersionColor},
+        {"version_color 000000FF\n", defaultVersionColor},
+        {"version_color 00000000\n", defaultVersionColor},
+        {"version_color 00000033\n", defaultVersionColor},
         {"version_color F8FC0000\n", 0xF8FC00FF},
         {"version_color 0000F880\n", 0x0000F8FF},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        makeMenu(1, std::string(sharedColours) + c.line).draw(screen);
+        makeMenu(1, std::string(sharedColors) + c.line).draw(screen);
         std::set<std::pair<int, int>> inked;
         for (int y = 231; y <= 238; ++y) {
             for (int x = 271; x <= 318; ++x) {
                 Rgb pixel = pixelAt(x, y);
-                if (pixel != screenRgb(backgroundColour)) {
+                if (pixel != screenRgb(backgroundColor)) {
                     EXPECT_EQ(screenRgb(c.drawn), pixel) << "at " << x << ", " << y;
                     inked.insert({x, y});
                 }
             }
         }
         EXPECT_GT(inked.size(), 40u);
-        EXPECT_EQ(screenRgb(backgroundColour), pixelAt(270, 234));
-        EXPECT_EQ(screenRgb(backgroundColour), pixelAt(319, 234));
+        EXPECT_EQ(screenRgb(backgroundColor), pixelAt(270, 234));
+        EXPECT_EQ(screenRgb(backgroundColor), pixelAt(319, 234));
     }
+}
+
+// The version text is drawn in 8-pixel glyphs from a fixed left edge: a longer
+// one would be cut off at the screen's right edge.
+TEST(MainMenuVersionTest, VersionTextEndsWithinTheScreen)
+{
+    const int glyphWidth = 8;
+    EXPECT_LE(MenuLayout::versionLeft + glyphWidth * static_cast<int>(std::strlen(vaxilVersion)), 320)
+        << vaxilVersion;
 }
 
 struct MoveCase {
@@ -258,7 +298,7 @@ TEST_F(MainMenuTest, SelectByNameKeepsTheSelectionWithoutAMatchAndTakesTheFirstO
     for (int i = 0; i < 3; ++i)
         tree->addScheme(schemeDirectory(i), i == 0 ? "name Solo\n" : "name Twin\n");
     catalogue = tree->makeCatalogue();
-    MainMenu menu(catalogue.get());
+    MainMenu menu(catalogue.get(), recordingOperations);
     int firstTwin = catalogue->schemes[0]->displayName() == "Twin" ? 0 : 1;
     menu.selection = 2;
     menu.selectByName("Twi");
@@ -270,7 +310,6 @@ TEST_F(MainMenuTest, SelectByNameKeepsTheSelectionWithoutAMatchAndTakesTheFirstO
 
 TEST_F(MainMenuTest, LAndRTogetherLeaveAtOnceWithoutClassicShell)
 {
-    ASSERT_FALSE(classicShellPresent());
     makeMenu(6).selection = 3;
     FrameScript frames;
     // B would only be taken by the wait after a notice.
@@ -278,6 +317,68 @@ TEST_F(MainMenuTest, LAndRTogetherLeaveAtOnceWithoutClassicShell)
     EXPECT_EQ(2, frames.flips());
     // The first wake-up saw L alone.
     EXPECT_EQ(2, menu->selection);
+    EXPECT_TRUE(RecordingSystem::calls.empty());
+}
+
+// Each item of the system menu, and L + R with a classic shell, calls its one
+// operation; a notice (one frame more, dismissed by B) follows install and
+// restore either way and a failed switch only.
+TEST_F(MainMenuTest, SystemMenuCallsTheOperationOfEachItem)
+{
+    using Events = std::vector<std::pair<bool, int>>;
+    // Pressed and released, one after the other.
+    auto taps = [](std::vector<int> buttons) {
+        Events events;
+        for (int button : buttons) {
+            events.push_back(down(button));
+            events.push_back(up(button));
+        }
+        return events;
+    };
+    auto join = [](Events a, const Events& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Events confirm = {down(Joy::L), down(Joy::Select), up(Joy::Select), up(Joy::L)};
+    const Events install = join(join(taps({Joy::Start, Joy::Down, Joy::A}), confirm),
+                                taps({Joy::B, Joy::A}));
+    const Events restore = taps({Joy::Start, Joy::Down, Joy::Down, Joy::A, Joy::B, Joy::A});
+    const struct {
+        const char* what;
+        bool classicPresent;
+        bool succeeds;
+        Events events;  // after the menu's first frame
+        MenuOutcome outcome;
+        const char* call;  // null: none
+        int frames;
+    } cases[] = {
+        // Menu, popup per wake-up, warning, notice, menu again.
+        {"install", false, true, install, OpenBrowser, "install", 6},
+        {"failed install", false, false, install, OpenBrowser, "install", 6},
+        {"exit", false, true, taps({Joy::Start, Joy::Down, Joy::Down, Joy::A}), Leave, nullptr, 4},
+        {"drop to classic", true, true, taps({Joy::Start, Joy::Down, Joy::A}), Leave, "switch", 3},
+        {"failed drop", true, false, taps({Joy::Start, Joy::Down, Joy::A, Joy::B}), Leave,
+         "switch", 4},
+        {"restore", true, true, restore, OpenBrowser, "restore", 6},
+        {"failed restore", true, false, restore, OpenBrowser, "restore", 6},
+        {"L + R", true, true, {down(Joy::L), down(Joy::R)}, Leave, "switch", 2},
+        {"L + R, failed switch", true, false, {down(Joy::L), down(Joy::R), down(Joy::B)}, Leave,
+         "switch", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Event left;
+        while (SDL_PollEvent(&left)) {
+        }
+        inputState.held = inputState.acknowledged = 0;
+        RecordingSystem::reset(c.classicPresent, c.succeeds);
+        makeMenu(6);
+        FrameScript frames;
+        EXPECT_EQ(c.outcome, runWith(c.events));
+        EXPECT_EQ(c.call ? std::vector<std::string>{c.call} : std::vector<std::string>(),
+                  RecordingSystem::calls);
+        EXPECT_EQ(c.frames, frames.flips());
+    }
 }
 
 // A dismissing button that stayed held would make the next wake-up open the
@@ -293,9 +394,6 @@ TEST_F(MainMenuTest, ButtonThatDismissesTheSyncNoticeIsForgotten)
 
 TEST_F(MainMenuTest, WarningWaitsForLAndSelectTogetherAndAbortsOnOtherButtons)
 {
-    if (hostHasConsoleMenu())
-        GTEST_SKIP() << "a confirmed warning would install into this host's /usr/gp2x";
-    ASSERT_FALSE(classicShellPresent());
     makeMenu(6).selection = 0;
     FrameScript frames;
     // L released before SELECT does not confirm; X aborts without a notice.
@@ -307,7 +405,7 @@ TEST_F(MainMenuTest, WarningWaitsForLAndSelectTogetherAndAbortsOnOtherButtons)
     // Menu, popup twice, warning, then the menu after each of its three
     // wake-ups; a confirmation would have added the installation's notice.
     EXPECT_EQ(7, frames.flips());
-    EXPECT_FALSE(classicShellPresent());
+    EXPECT_TRUE(RecordingSystem::calls.empty());
 }
 
 TEST_F(MainMenuTest, EmptyCatalogueNeitherDividesNorOpensAnything)

@@ -35,9 +35,9 @@ const char warningText[] =
     "WARNING!\nThis is potentially hazardous\nfor your GP2X!\n \nPress L + SELECT to continue,\n"
     "or any other button to abort.";
 
-const Uint32 underColour = 0x336699FF;
+const Uint32 underColor = 0x336699FF;
 
-struct Colours {
+struct Colors {
     Uint32 background, border, text;
 };
 
@@ -46,31 +46,31 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
-        fillBox(screen, 0, 0, 319, 239, underColour);
+        fillBox(screen, 0, 0, 319, 239, underColor);
     }
 
     // What the popup should leave on the screen, from the box formula and the
     // rendered lines; opaque colours are drawn independently of SDL_gfx.
-    SDL_Surface* expectedPopup(const std::string& text, const Colours& colours)
+    SDL_Surface* expectedPopup(const std::string& text, const Colors& colors)
     {
         SDL_Surface* expected = copyOfScreen();
         std::vector<std::string> lines = splitLines(text);
         std::vector<SDL_Surface*> images;
         int widest = 0;
         for (const std::string& line : lines) {
-            images.push_back(TTF_RenderText_Blended(font, line.c_str(), textColor(colours.text)));
+            images.push_back(TTF_RenderText_Blended(font, line.c_str(), textColor(colors.text)));
             if (images.back() && images.back()->w > widest)
                 widest = images.back()->w;
         }
         int skip = TTF_FontLineSkip(font);
         int w = widest + 10, h = static_cast<int>(lines.size()) * skip + 9;
         int x0 = (320 - w) / 2, y0 = (240 - h) / 2;
-        if ((colours.background & 0xFF) == 0xFF) {
-            fillBox(expected, x0, y0, x0 + w, y0 + h, colours.background);
-            outlineBox(expected, x0, y0, x0 + w, y0 + h, colours.border);
+        if ((colors.background & 0xFF) == 0xFF) {
+            fillBox(expected, x0, y0, x0 + w, y0 + h, colors.background);
+            outlineBox(expected, x0, y0, x0 + w, y0 + h, colors.border);
         } else {
-            boxColor(expected, x0, y0, x0 + w, y0 + h, colours.background);
-            rectangleColor(expected, x0, y0, x0 + w, y0 + h, colours.border);
+            boxColor(expected, x0, y0, x0 + w, y0 + h, colors.background);
+            rectangleColor(expected, x0, y0, x0 + w, y0 + h, colors.border);
         }
         for (size_t i = 0; i < images.size(); ++i) {
             if (!images[i])
@@ -103,7 +103,7 @@ TEST_F(MessagePopupTest, BoxFitsTheLinesAndFlipsOnceWithoutWaiting)
     colors.addEntry("popup_border", "F0E0D0FF");
     colors.addEntry("popup_text", "12345600");
     for (const Case& c : cases) {
-        fillBox(screen, 0, 0, 319, 239, underColour);
+        fillBox(screen, 0, 0, 319, 239, underColor);
         ASSERT_EQ(c.lines, splitLines(c.text).size()) << c.name;
         SDL_Surface* expected = expectedPopup(c.text, {0x204060FF, 0xF0E0D0FF, 0x12345600});
         FrameScript script;

@@ -14,16 +14,16 @@
 
 namespace {
 
-struct PopupColours {
+struct PopupColors {
     Uint32 text, background, border, itemBackground, itemBorder, focusBackground, focusBorder;
 };
 
-const PopupColours opaque = {0x12345600, 0x204060FF, 0xE0E0E0FF, 0x406020FF,
+const PopupColors opaque = {0x12345600, 0x204060FF, 0xE0E0E0FF, 0x406020FF,
                              0x80A0C0FF, 0xC02040FF, 0xF0F080FF};
-const PopupColours fallbacks = {0xFFFF0000, 0x000000AA, 0x000000FF, 0x00000044,
+const PopupColors fallbacks = {0xFFFF0000, 0x000000AA, 0x000000FF, 0x00000044,
                                 0x000000FF, 0xFF0000AA, 0xFF0000FF};
 
-void fillColours(ColorMap& colors)
+void fillColors(ColorMap& colors)
 {
     colors.addEntry("popupmenu_text", "12345600");
     colors.addEntry("popupmenu_background", "204060FF");
@@ -64,7 +64,7 @@ protected:
     }
 
     // The popup over the frozen screen, from the box formula and the real label images.
-    SDL_Surface* expectedPopup(const std::vector<std::string>& labels, const PopupColours& c,
+    SDL_Surface* expectedPopup(const std::vector<std::string>& labels, const PopupColors& c,
                                int focus)
     {
         std::vector<SDL_Surface*> images;
@@ -104,7 +104,7 @@ protected:
 TEST_F(PopupMenuTest, TwoLabelExampleGeometry)
 {
     ColorMap colors;
-    fillColours(colors);
+    fillColors(colors);
     PopupMenu menu(font, colors);
     const int widths[] = {100, 140};
     for (int i = 0; i < 2; ++i) {
@@ -135,7 +135,7 @@ TEST_F(PopupMenuTest, FocusMovesWithWrapOverTheFrozenScreen)
 {
     const std::vector<std::string> labels = {"Sync", "", "Back to the main menu"};
     ColorMap colors;
-    fillColours(colors);
+    fillColors(colors);
     int result;
     FrameScript script;
     {

@@ -15,7 +15,7 @@ Uint32 mixChannel(Uint32 from, Uint32 to, int shift, int step, int steps)
     return static_cast<Uint32>(a + (b - a) * step / steps) << shift;
 }
 
-Uint32 mixColour(Uint32 from, Uint32 to, int step, int steps)
+Uint32 mixColor(Uint32 from, Uint32 to, int step, int steps)
 {
     if (steps == 0)
         return from;
@@ -25,7 +25,7 @@ Uint32 mixColour(Uint32 from, Uint32 to, int step, int steps)
 
 // SDL_gfx draws its font by blitting, which keeps a transparent target transparent:
 // the text is drawn white on black and the brightness then becomes the alpha.
-SDL_Surface* scaledText(const std::string& text, int scale, Uint32 colour)
+SDL_Surface* scaledText(const std::string& text, int scale, Uint32 color)
 {
     SDL_Surface* small = newCanvas(bigTextWidth(text, 1), 8);
     if (!small)
@@ -38,8 +38,8 @@ SDL_Surface* scaledText(const std::string& text, int scale, Uint32 colour)
         for (int x = 0; x < small->w; ++x) {
             Uint8 r, g, b;
             SDL_GetRGB(row[x], small->format, &r, &g, &b);
-            row[x] = SDL_MapRGBA(small->format, colour >> 24, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF,
-                                 r * (colour & 0xFF) / 255);
+            row[x] = SDL_MapRGBA(small->format, color >> 24, (color >> 16) & 0xFF, (color >> 8) & 0xFF,
+                                 r * (color & 0xFF) / 255);
         }
     }
     SDL_UnlockSurface(small);
@@ -69,7 +69,7 @@ void fillVerticalGradient(SDL_Surface* surface, int x1, int y1, int x2, int y2,
                           Uint32 top, Uint32 bottom)
 {
     for (int y = y1; y <= y2; ++y)
-        hlineColor(surface, x1, x2, y, mixColour(top, bottom, y - y1, y2 - y1));
+        hlineColor(surface, x1, x2, y, mixColor(top, bottom, y - y1, y2 - y1));
 }
 
 int bigTextWidth(const std::string& text, int scale)
@@ -78,11 +78,11 @@ int bigTextWidth(const std::string& text, int scale)
 }
 
 void drawBigText(SDL_Surface* surface, const std::string& text, int x, int y, int scale,
-                 Uint32 colour)
+                 Uint32 color)
 {
     const int offset = scale > 1 ? scale / 2 : 1;
     stamp(scaledText(text, scale, 0x00000090), surface, x + offset, y + offset);
-    stamp(scaledText(text, scale, colour), surface, x, y);
+    stamp(scaledText(text, scale, color), surface, x, y);
 }
 
 SDL_Surface* shrinkCanvas(SDL_Surface* large)

@@ -16,7 +16,7 @@ void fillVerticalGradient(SDL_Surface* surface, int x1, int y1, int x2, int y2,
 
 // Text in SDL_gfx's 8x8 font, each pixel made scale x scale, with a dark shadow.
 void drawBigText(SDL_Surface* surface, const std::string& text, int x, int y, int scale,
-                 Uint32 colour);
+                 Uint32 color);
 int bigTextWidth(const std::string& text, int scale);
 
 // A shape fills the square at (x, y) of the given size: ink for the body,

@@ -64,11 +64,11 @@ SDL_Surface* browserBackground(const char* title, Uint32 accent, Shape glyph, Ui
     return s;
 }
 
-Uint32 lighter(Uint32 colour)
+Uint32 lighter(Uint32 color)
 {
-    Uint32 result = colour & 0xFF;
+    Uint32 result = color & 0xFF;
     for (int shift = 8; shift < 32; shift += 8) {
-        const Uint32 channel = ((colour >> shift) & 0xFF) + 0x28;
+        const Uint32 channel = ((color >> shift) & 0xFF) + 0x28;
         result |= (channel > 0xFF ? 0xFF : channel) << shift;
     }
     return result;

@@ -34,6 +34,6 @@ inline std::string quoted(const std::string& text)
 }
 
 // Eight hexadecimal digits, as colors.txt writes a colour.
-std::string colourText(Uint32 colour);
+std::string colorText(Uint32 color);
 
 #endif

@@ -1,12 +1,10 @@
 // The walk of a schemes tree in the shell's own order, with the shell's own readers.
 #include "tools/check/SchemeCheck.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
-#include <unistd.h>
-#include <sys/stat.h>
 
 #include <SDL/SDL_ttf.h>
 
@@ -15,10 +13,12 @@
 #include "catalogue/Scheme.h"
 #include "catalogue/SchemeCatalogue.h"
 #include "config/ResourcePath.h"
-#include "core/Startup.h"
+#include "core/ExecutableDirectory.h"
 #include "tools/check/CardCheck.h"
-#include "tools/check/ColourCheck.h"
+#include "tools/check/CheckWorkspace.h"
+#include "tools/check/ColorCheck.h"
 #include "tools/check/DefinitionCheck.h"
+#include "tools/check/NearestName.h"
 #include "tools/check/ReportWriter.h"
 
 namespace {
@@ -51,6 +51,8 @@ const ImageUse sharedImages[] = {
 };
 
 const int menuCellSize = 64;
+const int screenWidth = 320;
+const int screenHeight = 240;
 
 std::string sizeText(const SDL_Surface* image)
 {
@@ -72,7 +74,7 @@ std::string absolutePath(const std::string& path)
 void reportBackgroundAlpha(ReportWriter& report, const std::string& file, const SDL_Surface* image,
                            const char* drawnBy)
 {
-    if (!drawnBy || image->format->Amask == 0)
+    if (image->format->Amask == 0)
         return;
     if (drawnBy == fileBrowser)
         report.problem(file + " has an alpha channel: the file browser blends it pixel by pixel on every "
@@ -83,42 +85,44 @@ void reportBackgroundAlpha(ReportWriter& report, const std::string& file, const 
                     "button press: save it opaque, without alpha, to make that quicker");
 }
 
-// A private directory through which the shell's readers see the tree as "vaxilschemes"
-// and the card as ".../mnt/sd" (an empty directory when no card is given).
-class Workspace {
-public:
-    Workspace(const std::string& tree, const std::string& card)
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/scheme-check.XXXXXX";
-        if (!mkdtemp(&pattern[0]))
-            return;
-        root = pattern;
-        cardLinked = !card.empty();
-        ready = symlink(tree.c_str(), (root + "/vaxilschemes").c_str()) == 0
-                && mkdir((root + "/mnt").c_str(), 0700) == 0
-                && (cardLinked ? symlink(card.c_str(), cardRoot().c_str()) : mkdir(cardRoot().c_str(), 0700)) == 0;
-    }
-    ~Workspace()
-    {
-        if (root.empty())
-            return;
-        unlink((root + "/vaxilschemes").c_str());
-        if (cardLinked)
-            unlink(cardRoot().c_str());
-        else
-            rmdir(cardRoot().c_str());
-        rmdir((root + "/mnt").c_str());
-        rmdir(root.c_str());
-    }
-    std::string cardRoot() const { return root + "/mnt/sd"; }
+// A background is drawn unscaled from the top-left corner, over what the screen last showed.
+void reportBackgroundSize(ReportWriter& report, const std::string& file, const SDL_Surface* image,
+                          const char* drawnBy)
+{
+    if (image->w == screenWidth && image->h == screenHeight)
+        return;
+    const bool larger = image->w > screenWidth || image->h > screenHeight;
+    const bool smaller = image->w < screenWidth || image->h < screenHeight;
+    std::string shows;
+    if (larger)
+        shows = "only its top-left " + std::to_string(std::min(image->w, screenWidth)) + "x"
+                + std::to_string(std::min(image->h, screenHeight)) + " pixels show";
+    if (smaller)
+        shows += std::string(larger ? " and " : "")
+                 + "the rest of the screen keeps what the previous screen or frame drew there";
+    report.problem(file + " is " + std::to_string(image->w) + "x" + std::to_string(image->h)
+                   + ", not 320x240: " + drawnBy + " draws it unscaled from the top-left corner, so " + shows
+                   + ": make it 320x240");
+}
 
-    std::string root;
-    bool ready = false;
+void reportBackground(ReportWriter& report, const std::string& file, const SDL_Surface* image, const char* drawnBy)
+{
+    if (!drawnBy)
+        return;
+    reportBackgroundSize(report, file, image, drawnBy);
+    reportBackgroundAlpha(report, file, image, drawnBy);
+}
 
-private:
-    bool cardLinked = false;
-};
+// A file named scheme.txt in another letter case ("Scheme.txt"), or "".
+std::string schemeFileInOtherCase(const std::string& directory)
+{
+    DirectoryReader reader(resourcePath(directory, ""), "");
+    std::string name;
+    while (reader.next(name))
+        if (sameIgnoringCase(name, "scheme.txt") && fileExists(resourcePath(directory, name)))
+            return name;
+    return "";
+}
 
 class TreeCheck {
 public:
@@ -127,7 +131,8 @@ public:
     {
     }
 
-    void reportShared();
+    // shippedAdded: the shipped "_" the tree is checked with, or "" for its own.
+    void reportShared(const std::string& shippedAdded);
     void reportDirectory(const std::string& name);
 
 private:
@@ -171,18 +176,22 @@ void TreeCheck::reportSharedImage(const ImageUse& use)
         return;
     }
     report.line(std::string(use.file) + ": ok" + sizeText(image));
-    reportBackgroundAlpha(report, use.file, image, use.drawnBy);
+    reportBackground(report, use.file, image, use.drawnBy);
 }
 
-void TreeCheck::reportShared()
+void TreeCheck::reportShared(const std::string& shippedAdded)
 {
     report.heading("Shared directory \"_\":");
+    if (!shippedAdded.empty()) {
+        report.line("none of its own: checked with the shipped one, " + shippedAdded + ", as make preview runs it");
+        report.hint("on the card, vaxilschemes needs a \"_\": make card writes the shipped one");
+    }
     if (!isDirectory(resourcePath("_", "")))
         report.problem("\"_\" is missing: it must hold the fonts menu.ttf, files.ttf and popup.ttf");
     reportFonts();
     for (const ImageUse& use : sharedImages)
         reportSharedImage(use);
-    reportSharedColours(report, catalogue.getDefaultColors());
+    reportSharedColors(report, catalogue.getDefaultColors());
 }
 
 Scheme* TreeCheck::shownScheme(const std::string& directory) const
@@ -201,7 +210,12 @@ void TreeCheck::reportDirectory(const std::string& name)
     }
     if (!fileExists(resourcePath(name, "scheme.txt"))) {
         report.heading("Directory " + quoted(name) + ": not shown");
-        report.problem("it holds no scheme.txt, so the shell does not take it for a scheme");
+        const std::string other = schemeFileInOtherCase(name);
+        if (other.empty())
+            report.problem("it holds no scheme.txt, so the shell does not take it for a scheme");
+        else
+            report.problem("it holds " + other + ", not scheme.txt: the console's FAT card finds it there, as FAT "
+                           "ignores letter case, but a PC does not (nor does make preview): name it scheme.txt");
         return;
     }
     Scheme* shown = shownScheme(name);
@@ -218,7 +232,7 @@ void TreeCheck::reportDirectory(const std::string& name)
 
 void TreeCheck::reportSchemeDetails(Scheme& scheme, bool shown)
 {
-    reportUnknownSchemeKeys(report, scheme.definition);
+    reportSchemeDefinition(report, resourcePath(scheme.directoryName, "scheme.txt"), scheme.definition);
     const Scheme* namesake = catalogue.findScheme(scheme.displayName());
     if (shown && namesake != &scheme)
         report.problem("directory " + namesake->directoryName + " shows the same name first: "
@@ -235,7 +249,7 @@ void TreeCheck::reportSchemeDetails(Scheme& scheme, bool shown)
     reportMenuIcon(scheme);
     for (const ImageUse& use : browserImages)
         reportBrowserImage(scheme, use);
-    reportSchemeColours(report, scheme);
+    reportSchemeColors(report, scheme);
 }
 
 void TreeCheck::reportMenuIcon(Scheme& scheme)
@@ -256,7 +270,7 @@ void TreeCheck::reportBrowserImage(Scheme& scheme, const ImageUse& use)
     const std::string file(use.file);
     if (const SDL_Surface* own = scheme.getImage(file)) {
         report.line(file + ": own" + sizeText(own));
-        reportBackgroundAlpha(report, file, own, use.drawnBy);
+        reportBackground(report, file, own, use.drawnBy);
     } else if (const SDL_Surface* shared = catalogue.getDefaultImage(use.sharedFile)) {
         report.line(file + ": shared " + use.sharedFile + sizeText(shared));
     } else {
@@ -276,33 +290,59 @@ void reportSourceTree(ReportWriter& report, const std::string& tree)
                 "(make build makes it)");
 }
 
-void reportTree(ReportWriter& report, const std::string& tree, const Workspace& workspace,
+// How the tree was read, when not as it stands.
+void reportLayout(ReportWriter& report, const TreeLayout& layout)
+{
+    if (layout.oneScheme)
+        report.line("note: it holds a scheme.txt, so it is checked as the one scheme of a schemes tree, "
+                    "as make preview runs it");
+    else if (layout.folder.substr(layout.folder.rfind('/') + 1) != "vaxilschemes")
+        report.line("note: the shell reads only a directory named \"vaxilschemes\" beside its program");
+}
+
+// What the shell shows instead of the main menu when it shows no scheme at all.
+void reportNothingShown(ReportWriter& report, const SchemeCatalogue& catalogue, const CardCheck& card,
+                        bool anyCandidate)
+{
+    if (!catalogue.schemes.empty() || !card.given())
+        return;
+    report.heading("");
+    report.heading("No scheme is shown:");
+    report.line(anyCandidate ? "instead of the main menu the shell tells that it left out every scheme it found, "
+                               "naming each with the application it did not find on the card"
+                             : "instead of the main menu the shell tells that it found no scheme");
+}
+
+void reportTree(ReportWriter& report, const TreeLayout& layout, const CheckWorkspace& workspace,
                 const std::string& card)
 {
     SchemeCatalogue catalogue(workspace.cardRoot());
     const CardCheck cardCheck(catalogue, workspace.cardRoot(), card);
-    report.heading("Schemes tree: " + tree);
-    if (tree.substr(tree.rfind('/') + 1) != "vaxilschemes")
-        report.line("note: the shell reads only a directory named \"vaxilschemes\" beside its program");
-    reportSourceTree(report, tree);
+    report.heading("Schemes tree: " + layout.folder);
+    reportLayout(report, layout);
+    reportSourceTree(report, layout.folder);
     report.heading(cardCheck.description());
     report.heading("");
     TreeCheck check(report, catalogue, cardCheck);
-    check.reportShared();
+    check.reportShared(layout.sharedAdded);
     DirectoryReader reader(schemesDirectory, "");
     std::string name;
     bool anyEntry = false;
+    bool anyCandidate = false;
     while (reader.next(name)) {
         if (name == "." || name == ".." || name == "_")
             continue;
         report.heading("");
         check.reportDirectory(name);
         anyEntry = true;
+        anyCandidate = anyCandidate || fileExists(resourcePath(name, "scheme.txt"));
     }
     if (!anyEntry) {
         report.heading("");
         report.heading("No scheme directories:");
         report.problem("the shell tells the user that no scheme was found");
+    } else {
+        reportNothingShown(report, catalogue, cardCheck, anyCandidate);
     }
 }
 
@@ -318,7 +358,8 @@ std::string verdict(const ReportWriter& report, bool withoutCard)
 }
 
 // Reports on the tree, or the one problem that keeps it from being read; true when it was read.
-bool checkReadableTree(ReportWriter& report, const std::string& schemesTree, const std::string& cardRoot)
+bool checkReadableTree(ReportWriter& report, const std::string& schemesTree, const std::string& cardRoot,
+                       const std::string& shippedShared)
 {
     const std::string tree = absolutePath(schemesTree);
     const std::string card = cardRoot.empty() ? std::string() : absolutePath(cardRoot);
@@ -330,15 +371,16 @@ bool checkReadableTree(ReportWriter& report, const std::string& schemesTree, con
         report.problem("cannot read the card " + cardRoot);
         return false;
     }
-    Workspace workspace(tree, card);
+    const TreeLayout layout(tree, shippedShared);
+    const CheckWorkspace workspace(layout, card);
     if (!workspace.ready) {
         report.problem(std::string("cannot make a working directory: ") + std::strerror(errno));
         return false;
     }
     const bool startedFonts = !TTF_WasInit() && TTF_Init() == 0;
     const bool usualName = tree.substr(tree.rfind('/') + 1) == "vaxilschemes";
-    executableDirectory = usualName ? directoryOf(tree) : workspace.root;
-    reportTree(report, tree, workspace, card);
+    executableDirectory = usualName && !layout.assembled() ? directoryOf(tree) : workspace.root;
+    reportTree(report, layout, workspace, card);
     if (startedFonts)
         TTF_Quit();
     return true;
@@ -346,10 +388,11 @@ bool checkReadableTree(ReportWriter& report, const std::string& schemesTree, con
 
 }
 
-CheckReport checkSchemes(const std::string& schemesTree, const std::string& cardRoot)
+CheckReport checkSchemes(const std::string& schemesTree, const std::string& cardRoot,
+                         const std::string& shippedShared)
 {
     ReportWriter report;
-    const bool read = checkReadableTree(report, schemesTree, cardRoot);
+    const bool read = checkReadableTree(report, schemesTree, cardRoot, shippedShared);
     report.heading("");
     report.heading(verdict(report, read && cardRoot.empty()));
     return CheckReport{report.out.str(), report.problemCount()};

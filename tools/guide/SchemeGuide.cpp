@@ -8,7 +8,7 @@
 #include <SDL/SDL_gfxPrimitives.h>
 #include <SDL/SDL_rotozoom.h>
 
-#include "core/Paths.h"
+#include "config/Version.h"
 #include "tools/art/ArtKit.h"
 #include "tools/png/PngWriter.h"
 #include "ui/ScreenLayout.h"
@@ -52,11 +52,11 @@ std::string span(int first, int last)
     return number(first) + "-" + number(last);
 }
 
-SDL_Surface* opaqueCanvas(int width, int height, Uint32 colour)
+SDL_Surface* opaqueCanvas(int width, int height, Uint32 color)
 {
     SDL_Surface* s = newCanvas(width, height);
     if (s)
-        boxColor(s, 0, 0, width - 1, height - 1, colour);
+        boxColor(s, 0, 0, width - 1, height - 1, color);
     return s;
 }
 
@@ -66,15 +66,15 @@ void framedBox(SDL_Surface* s, int x1, int y1, int x2, int y2, Uint32 fill, Uint
     rectangleColor(s, x1, y1, x2, y2, border);
 }
 
-void dashedRectangle(SDL_Surface* s, int x1, int y1, int x2, int y2, Uint32 colour)
+void dashedRectangle(SDL_Surface* s, int x1, int y1, int x2, int y2, Uint32 color)
 {
     for (int x = x1; x <= x2; x += 6) {
-        hlineColor(s, x, x + 2 < x2 ? x + 2 : x2, y1, colour);
-        hlineColor(s, x, x + 2 < x2 ? x + 2 : x2, y2, colour);
+        hlineColor(s, x, x + 2 < x2 ? x + 2 : x2, y1, color);
+        hlineColor(s, x, x + 2 < x2 ? x + 2 : x2, y2, color);
     }
     for (int y = y1; y <= y2; y += 6) {
-        vlineColor(s, x1, y, y + 2 < y2 ? y + 2 : y2, colour);
-        vlineColor(s, x2, y, y + 2 < y2 ? y + 2 : y2, colour);
+        vlineColor(s, x1, y, y + 2 < y2 ? y + 2 : y2, color);
+        vlineColor(s, x2, y, y + 2 < y2 ? y + 2 : y2, color);
     }
 }
 
@@ -205,10 +205,10 @@ bool save(SDL_Surface* image, const std::string& path)
 
 SDL_Surface* browserTemplate()
 {
-    SDL_Surface* s = opaqueCanvas(screenWidth, screenHeight, backgroundOnlyColour);
+    SDL_Surface* s = opaqueCanvas(screenWidth, screenHeight, backgroundOnlyColor);
     if (!s)
         return 0;
-    boxColor(s, 0, 0, screenWidth - 1, listTop - 1, titleStripColour);
+    boxColor(s, 0, 0, screenWidth - 1, listTop - 1, titleStripColor);
     stringColor(s, 8, 8, "TITLE STRIP: background.png only", label);
     const std::string strip = "x " + span(0, screenWidth - 1) + ", y " + span(0, listTop - 1);
     stringColor(s, 8, 20, strip.c_str(), quietLabel);
@@ -222,7 +222,7 @@ SDL_Surface* browserTemplate()
 
 SDL_Surface* menuTemplate()
 {
-    SDL_Surface* s = opaqueCanvas(screenWidth, screenHeight, backgroundOnlyColour);
+    SDL_Surface* s = opaqueCanvas(screenWidth, screenHeight, backgroundOnlyColor);
     if (!s)
         return 0;
     const FrameBox oneRow(mostColumns, 1);

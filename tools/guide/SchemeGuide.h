@@ -16,8 +16,8 @@ extern const char geometryPictureFile[];
 // that mark the background image's own areas (0xRRGGBBAA). Null when SDL fails.
 SDL_Surface* browserTemplate();
 SDL_Surface* menuTemplate();
-const Uint32 backgroundOnlyColour = 0x2A3342FF;
-const Uint32 titleStripColour = 0x6B4E1CFF;
+const Uint32 backgroundOnlyColor = 0x2A3342FF;
+const Uint32 titleStripColor = 0x6B4E1CFF;
 
 // Writes the two 320x240 templates and the labelled picture into directory
 // (made when missing); false when one cannot be made or written.

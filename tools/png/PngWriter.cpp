@@ -59,7 +59,7 @@ Bytes pixelRows(SDL_Surface* surface, int channelCount)
 }
 
 // libpng reports its errors by longjmp, so this frame holds nothing to destroy.
-bool encode(std::FILE* file, int width, int height, int colourType, png_bytepp rows)
+bool encode(std::FILE* file, int width, int height, int colorType, png_bytepp rows)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, 0, 0, 0);
     png_infop info = png ? png_create_info_struct(png) : 0;
@@ -74,7 +74,7 @@ bool encode(std::FILE* file, int width, int height, int colourType, png_bytepp r
     png_init_io(png, file);
     png_set_compression_level(png, Z_BEST_COMPRESSION);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
-    png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_set_rows(png, info, rows);
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, 0);
@@ -101,8 +101,8 @@ bool writePng(SDL_Surface* surface, const std::string& path, PngChannels channel
         std::fprintf(stderr, "Cannot write %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
-    const int colourType = channels == PngChannels::Rgba ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
-    const bool encoded = encode(file, surface->w, surface->h, colourType, rows.data());
+    const int colorType = channels == PngChannels::Rgba ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+    const bool encoded = encode(file, surface->w, surface->h, colorType, rows.data());
     const bool closed = std::fclose(file) == 0;
     if (!encoded || !closed)  // libpng has already said why it stopped
         std::fprintf(stderr, "Cannot write %s%s%s\n", path.c_str(), encoded ? ": " : "",

@@ -10,7 +10,7 @@ namespace {
 
 // The groups read one at a time; a group that cannot be read ends the reading
 // and leaves it and the later channels 0. Each channel keeps its group's low byte.
-Uint32 groupByGroupColour(const std::string& text)
+Uint32 groupByGroupColor(const std::string& text)
 {
     unsigned int channels[4] = { 0, 0, 0, 0 };
     const char* cursor = text.c_str();
@@ -22,10 +22,10 @@ Uint32 groupByGroupColour(const std::string& text)
         }
         cursor += used;
     }
-    Uint32 colour = 0;
+    Uint32 color = 0;
     for (int channel = 0; channel < 4; ++channel)
-        colour = colour << 8 | (channels[channel] & 0xFF);
-    return colour;
+        color = color << 8 | (channels[channel] & 0xFF);
+    return color;
 }
 
 bool startsWithHexDigits(const std::string& text, std::size_t count)
@@ -51,13 +51,13 @@ bool startsUnreadable(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text = inputText(data, size);
-    const Uint32 colour = parseColour(text);
-    requireEqual(groupByGroupColour(text), colour, "the colour is the four groups read one by one");
+    const Uint32 color = parseColor(text);
+    requireEqual(groupByGroupColor(text), color, "the colour is the four groups read one by one");
     if (startsWithHexDigits(text, 8)) {
         const Uint32 digits = std::strtoul(text.substr(0, 8).c_str(), 0, 16);
-        requireEqual(digits, colour, "eight leading hexadecimal digits are the colour RRGGBBAA");
+        requireEqual(digits, color, "eight leading hexadecimal digits are the colour RRGGBBAA");
     }
     if (startsUnreadable(text))
-        requireEqual(0u, colour, "a text that starts with no number is colour 0");
+        requireEqual(0u, color, "a text that starts with no number is colour 0");
     return 0;
 }

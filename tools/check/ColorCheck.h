@@ -1,6 +1,6 @@
 // The colour part of a scheme-check report.
-#ifndef VAXIL_TOOLS_COLOURCHECK_H
-#define VAXIL_TOOLS_COLOURCHECK_H
+#ifndef VAXIL_TOOLS_COLORCHECK_H
+#define VAXIL_TOOLS_COLORCHECK_H
 
 #include <string>
 
@@ -11,10 +11,10 @@ class Scheme;
 
 // The shared table: every key set, unset or not working, and keys the shell does not
 // read; shared is the table read from "_"'s colors.txt.
-void reportSharedColours(ReportWriter& report, const ColorMap& shared);
+void reportSharedColors(ReportWriter& report, const ColorMap& shared);
 
 // Where each colour of the scheme's file browser comes from (its own colors.txt,
 // the shared table or the built-in fallback), and own values that do not work.
-void reportSchemeColours(ReportWriter& report, Scheme& scheme);
+void reportSchemeColors(ReportWriter& report, Scheme& scheme);
 
 #endif

@@ -1,5 +1,5 @@
 // Colour values read the shell's way, and what each one does on screen.
-#include "tools/check/ColourCheck.h"
+#include "tools/check/ColorCheck.h"
 
 #include <cstdio>
 #include <map>
@@ -7,35 +7,22 @@
 
 #include "catalogue/PathFunctions.h"
 #include "catalogue/Scheme.h"
+#include "config/ColorKeys.h"
 #include "config/ColorMap.h"
-#include "config/ColourKeys.h"
 #include "config/Dictionary.h"
 #include "config/ResourcePath.h"
 #include "tools/check/NearestName.h"
 
 namespace {
 
-// The file browser takes these from its scheme's table; the other screens use "_" only.
-bool browserKey(const std::string& key)
+std::string fallbackText(const ColorKey& key)
 {
-    return key == "background_color" || key == "filelist_text" || key == "filelist_focus";
-}
-
-// Text colours ignore alpha; boxes and outlines blend with it.
-bool textKey(const std::string& key)
-{
-    return key == "text_color" || key == "version_color" || key == "filelist_text"
-           || key == "filelist_focus" || key == "popupmenu_text" || key == "popup_text";
-}
-
-std::string fallbackText(const ColourKey& key)
-{
-    return "built-in " + colourText(key.fallback) + (key.fallback == 0 && !textKey(key.key)
-                                                         ? " (draws nothing)" : "");
+    return "built-in " + colorText(key.fallback)
+           + (key.fallback == 0 && !key.text ? " (draws nothing)" : "");
 }
 
 // A colors.txt as text: the value last given to each key, the one ColorMap keeps.
-class ColourTexts : public Dictionary {
+class ColorTexts : public Dictionary {
 public:
     virtual void addEntry(const std::string& key, const std::string& value) { texts[key] = value; }
 
@@ -48,7 +35,7 @@ bool hexDigits(const std::string& text)
 }
 
 // The eight digits the author probably meant ("#7FD4FF" gives 7FD4FFFF), or "".
-std::string meantColour(std::string text)
+std::string meantColor(std::string text)
 {
     if (!text.empty() && text[0] == '#')
         text.erase(0, 1);
@@ -56,9 +43,9 @@ std::string meantColour(std::string text)
         text.erase(0, 2);
     if (hexDigits(text) && text.size() == 6)
         text += "FF";
-    if (!hexDigits(text) || text.size() != 8 || parseColour(text) == 0)
+    if (!hexDigits(text) || text.size() != 8 || parseColor(text) == 0)
         return "";
-    return colourText(parseColour(text));
+    return colorText(parseColor(text));
 }
 
 // The form colors.txt wants, with meant (eight digits, or "" when not known) to write.
@@ -71,8 +58,8 @@ std::string expectedForm(const std::string& meant)
 std::string unknownKeyText(const std::string& key)
 {
     std::vector<std::string> known;
-    for (unsigned int i = 0; i < colourKeyCount; ++i)
-        known.push_back(colourKeys[i].key);
+    for (unsigned int i = 0; i < colorKeyCount; ++i)
+        known.push_back(colorKeys[i].key);
     const std::string meant = nearestName(key, known);
     return quoted(key) + " is not a colour key the shell reads" + (meant.empty() ? "" : didYouMean(key, meant));
 }
@@ -81,33 +68,33 @@ std::string unknownKeyText(const std::string& key)
 // read as unset, invisible boxes.
 void reportBrokenValues(ReportWriter& report, const std::string& path)
 {
-    ColourTexts file;
+    ColorTexts file;
     file.read(path);
     for (const auto& entry : file.texts) {
-        const ColourKey* key = findColourKey(entry.first.c_str());
-        const Uint32 value = parseColour(entry.second);
+        const ColorKey* key = findColorKey(entry.first.c_str());
+        const Uint32 value = parseColor(entry.second);
         const std::string setting = "colors.txt: " + entry.first + " " + quoted(entry.second);
         if (!key)
             report.problem("colors.txt: " + unknownKeyText(entry.first));
         else if (value == 0)
             report.problem(setting + " reads as unset, so " + fallbackText(*key) + " is used: "
-                           + expectedForm(meantColour(entry.second)));
-        else if ((value & 0xFF) == 0 && !textKey(entry.first))
+                           + expectedForm(meantColor(entry.second)));
+        else if ((value & 0xFF) == 0 && !key->text)
             report.problem(setting + " has alpha 00, so what it fills is invisible: "
-                           + expectedForm(colourText(value | 0xFF)));
+                           + expectedForm(colorText(value | 0xFF)));
     }
 }
 
 }
 
-std::string colourText(Uint32 colour)
+std::string colorText(Uint32 color)
 {
     char text[9];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned int>(colour));
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned int>(color));
     return text;
 }
 
-void reportSharedColours(ReportWriter& report, const ColorMap& shared)
+void reportSharedColors(ReportWriter& report, const ColorMap& shared)
 {
     const std::string path = resourcePath("_", "colors.txt");
     if (!fileExists(path)) {
@@ -115,38 +102,40 @@ void reportSharedColours(ReportWriter& report, const ColorMap& shared)
         return;
     }
     unsigned int set = 0;
-    for (unsigned int i = 0; i < colourKeyCount; ++i) {
-        const ColourKey& key = colourKeys[i];
+    for (unsigned int i = 0; i < colorKeyCount; ++i) {
+        const ColorKey& key = colorKeys[i];
         if (shared.colours.count(key.key))
             ++set;
         else
             report.line(std::string("colour ") + key.key + " not set: " + fallbackText(key)
                         + " for " + key.drawnWith);
     }
-    report.line("colors.txt: " + std::to_string(set) + " of " + std::to_string(colourKeyCount)
+    report.line("colors.txt: " + std::to_string(set) + " of " + std::to_string(colorKeyCount)
                 + " colour keys set");
     reportBrokenValues(report, path);
 }
 
-void reportSchemeColours(ReportWriter& report, Scheme& scheme)
+void reportSchemeColors(ReportWriter& report, Scheme& scheme)
 {
     const std::string path = resourcePath(scheme.directoryName, "colors.txt");
     ColorMap own;
     if (fileExists(path))
         own.read(path);
     const ColorMap& effective = scheme.getColors();
-    for (unsigned int i = 0; i < colourKeyCount; ++i) {
-        const ColourKey& key = colourKeys[i];
-        if (!browserKey(key.key))
+    for (unsigned int i = 0; i < colorKeyCount; ++i) {
+        const ColorKey& key = colorKeys[i];
+        if (!key.browser)
             continue;
         const Uint32 value = effective.get(key.key, 0);
         const char* source = own.colours.count(key.key) ? "own " : "shared ";
-        report.line(std::string(key.key) + ": " + (value ? source + colourText(value) : fallbackText(key)));
+        report.line(std::string(key.key) + ": " + (value ? source + colorText(value) : fallbackText(key)));
     }
-    for (const auto& entry : own.colours)
-        if (findColourKey(entry.first.c_str()) && !browserKey(entry.first))
+    for (const auto& entry : own.colours) {
+        const ColorKey* key = findColorKey(entry.first.c_str());
+        if (key && !key->browser)
             report.hint("colors.txt: " + entry.first
                         + " has no effect here: the main menu and the popups use the shared colours");
+    }
     if (fileExists(path))
         reportBrokenValues(report, path);
 }
