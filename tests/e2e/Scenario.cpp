@@ -17,9 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The program, the input library and the probes come from the build; the runner from the source.
-const char* const runnerPath = VAXIL_SOURCE_DIR "/console/run-in-console";
-
 std::string singleQuoted(const std::string& text)
 {
     std::string quoted = "'";
@@ -92,15 +89,21 @@ std::string consoleStandInMissing()
     return "";
 }
 
-Scenario::Scenario(const std::string& suffix)
-    : programPath(VAXIL_PROGRAM)
+std::string Checkout::built(const std::string& pathInThisBuild) const
+{
+    return build + "/" + fs::path(pathInThisBuild).lexically_relative(VAXIL_BINARY_DIR).string();
+}
+
+// The program, the input library and the probes come from the build; the runner from the source.
+Scenario::Scenario(const std::string& suffix, const Checkout& checkout)
+    : checkout(checkout), programPath(checkout.built(VAXIL_PROGRAM))
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
     for (char& c : name)
         if (c == '/')
             c = '_';
-    directory = std::string(VAXIL_BINARY_DIR) + "/e2e-scenarios/" + name +
+    directory = checkout.build + "/e2e-scenarios/" + name +
         (suffix.empty() ? "" : "-" + suffix);
     fs::remove_all(directory);
     fs::create_directories(cardDirectory());
@@ -249,8 +252,9 @@ std::vector<std::string> Scenario::runnerArguments(int timeoutSeconds, const std
     for (const std::string& line : buttonScript)
         buttons += line + "\n";
     writeFile(directory + "/buttons", buttons);
-    std::vector<std::string> arguments = {runnerPath, "--out", directory + "/out",
-        "--card", cardDirectory(), "--gp2x", directory + "/gp2x"};
+    std::vector<std::string> arguments = {checkout.source + "/console/run-in-console",
+        "--out", directory + "/out", "--card", cardDirectory(), "--gp2x", directory + "/gp2x",
+        "--host-dir", checkout.build};
     if (withSchemes)
         arguments.insert(arguments.end(), {"--schemes", schemesDirectory()});
     arguments.insert(arguments.end(), {
@@ -273,7 +277,7 @@ std::vector<std::string> Scenario::runnerArguments(int timeoutSeconds, const std
 RunResult Scenario::run(int timeoutSeconds)
 {
     std::string command;
-    for (const std::string& argument : runnerArguments(timeoutSeconds, VAXIL_CONSOLE_PRELOAD))
+    for (const std::string& argument : runnerArguments(timeoutSeconds, checkout.built(VAXIL_CONSOLE_PRELOAD)))
         command += singleQuoted(argument) + " ";
     command += "2> " + singleQuoted(directory + "/runner-errors");
     std::string out = directory + "/out";

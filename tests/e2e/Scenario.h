@@ -64,11 +64,21 @@ struct RunResult {
     std::string describe() const;
 };
 
+// Where the stand-in comes from and where the shell, its input library and the scenario
+// directories are: this build and its sources, or a copy of them at another path.
+struct Checkout {
+    std::string source = VAXIL_SOURCE_DIR;
+    std::string build = VAXIL_BINARY_DIR;
+    // The copy of a file of this build (given by its path here) in the checkout's build.
+    std::string built(const std::string& pathInThisBuild) const;
+};
+
 class Scenario {
 public:
     // A fresh scenario directory below the build directory, named after the running test
-    // (and the suffix, for a second scenario in the same test).
-    explicit Scenario(const std::string& suffix = "");
+    // (and the suffix, for a second scenario in the same test). The stand-in is told that the
+    // program's arguments may name files of that build.
+    explicit Scenario(const std::string& suffix = "", const Checkout& checkout = Checkout());
 
     // Card paths are relative to /mnt/sd.
     void cardFile(const std::string& path, const std::string& contents, mode_t mode = 0644);
@@ -127,6 +137,7 @@ private:
     std::string cardDirectory() const;
     std::string schemesDirectory() const;
 
+    Checkout checkout;
     std::string shellDirectoryOnCard;
     std::string programPath;
     std::vector<std::string> programArguments;

@@ -1,9 +1,13 @@
 // The console stand-in itself, seen by a tiny SDL program instead of the shell: scripted
-// buttons, visits across process replacements, shots, and the timeout.
+// buttons, visits across process replacements, shots, and the timeout; and run from a
+// checkout below /tmp.
+#include <filesystem>
+
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 #include "tests/e2e/Scenario.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace {
@@ -16,6 +20,15 @@ Rgb shotPixel(const RunResult& result, const std::string& shot)
     Rgb color = pixelAt(160, 120, image);
     SDL_FreeSurface(image);
     return color;
+}
+
+// Copies of the files a journey uses, at the same places below another checkout.
+void copyInto(const std::string& from, const std::string& to, const std::vector<std::string>& files)
+{
+    for (const std::string& file : files) {
+        makeParentDirectories(to + "/" + file);
+        std::filesystem::copy_file(from + "/" + file, to + "/" + file);
+    }
 }
 
 }  // namespace
@@ -88,4 +101,38 @@ TEST(ConsoleStandIn, AHungRunIsKilledAtItsTimeout)
 
     EXPECT_TRUE(result.timedOut);
     EXPECT_EQ(result.status, 128 + 9);
+}
+
+// The stand-in from a checkout below /tmp, whose build a tool run inside must reach: the
+// build is shown at its own path in the private /tmp, and nothing else of the host's /tmp.
+TEST(ConsoleStandIn, FromACheckoutBelowTmpTheBuildIsSeenAndTheRestOfTmpIsNot)
+{
+    REQUIRE_CONSOLE_STAND_IN();
+    TempDirectory copy("/tmp");
+    Checkout checkout{copy.file("source"), copy.file("build")};
+    copyInto(VAXIL_SOURCE_DIR, checkout.source,
+             {"console/run-in-console", "console/stand-in", "console/stock-menu", "console/init",
+              "tests/e2e/fixtures/vaxil-under"});
+    const std::string thisBuild = VAXIL_BINARY_DIR;
+    copyInto(thisBuild, checkout.build,
+             {"vaxil", std::filesystem::path(VAXIL_CONSOLE_PRELOAD).lexically_relative(thisBuild).string()});
+
+    Scenario scenario("", checkout);
+    scenario.scheme("games", "name Games\napplication *\nextension .gpe\n");
+    scenario.cardProgram("games/quest.gpe");
+    const std::string seen = scenario.directory + "/seen-inside";
+    scenario.program(checkout.source + "/tests/e2e/fixtures/vaxil-under",
+                     {checkout.built(VAXIL_PROGRAM), "/bin/sh", "-c",
+                      "{ LC_ALL=C ls -A /tmp; ls -A " + shellQuoted(copy.path) + "; } > " + shellQuoted(seen) +
+                          "; exec \"$@\"",
+                      "sh"});
+    scenario.visit({"press A", "press A"});
+    scenario.visit({"press X", "down L", "down R"});
+
+    RunResult result = scenario.run();
+
+    EXPECT_EQ(readFile(seen), "console\nvaxil\n" + std::filesystem::path(copy.path).filename().string() + "\nbuild\n")
+        << result.describe();
+    EXPECT_EQ(result.startsOf("/mnt/sd/games/quest.gpe"), 1) << result.describe();
+    EXPECT_EQ(result.cycleEndedBy, "/usr/gp2x/gp2xmenu") << result.describe();
 }

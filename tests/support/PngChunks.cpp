@@ -1,6 +1,8 @@
 // PNG chunk walk for the storage checks (see PngChunks.h).
 #include "support/PngChunks.h"
 
+#include <zlib.h>
+
 #include "support/TempDirectory.h"
 
 namespace {
@@ -21,6 +23,23 @@ int channelsOf(int colorType)
     case 6: return 4;
     default: return 1;
     }
+}
+
+// Rows whose filter byte (the first of each inflated row) is not None; -1 when the data does
+// not inflate to the size the header gives.
+int countFilteredRows(const std::string& zlib, std::size_t rawBytes, int height)
+{
+    std::string raw(rawBytes, '\0');
+    uLongf size = rawBytes;
+    if (height <= 0 || uncompress(reinterpret_cast<Bytef*>(&raw[0]), &size,
+                                  reinterpret_cast<const Bytef*>(zlib.data()), zlib.size()) != Z_OK ||
+        size != rawBytes)
+        return -1;
+    const std::size_t rowBytes = rawBytes / height;
+    int filtered = 0;
+    for (std::size_t at = 0; at < rawBytes; at += rowBytes)
+        filtered += raw[at] != 0;
+    return filtered;
 }
 
 }
@@ -57,6 +76,7 @@ PngStorage readPngStorage(const std::string& path)
     if (storage.readable) {
         storage.zlibLevel = static_cast<unsigned char>(zlib[1]) >> 6;
         storage.firstBlockStored = (static_cast<unsigned char>(zlib[2]) >> 1 & 3) == 0;
+        storage.filteredRows = countFilteredRows(zlib, storage.rawBytes, storage.height);
     }
     return storage;
 }

@@ -11,6 +11,7 @@ struct PngStorage {
     std::size_t idatBytes = 0;  // the zlib stream, all IDAT chunks together
     int zlibLevel = -1;         // FLEVEL of the zlib header: 0 fastest to 3 strongest
     bool firstBlockStored = false;  // the first deflate block is an uncompressed copy
+    int filteredRows = -1;      // rows stored with a filter other than None; -1 when undecodable
 };
 
 PngStorage readPngStorage(const std::string& path);

@@ -11,9 +11,10 @@
 
 namespace fs = std::filesystem;
 
-TempDirectory::TempDirectory()
+TempDirectory::TempDirectory(const std::string& parent)
 {
-    std::string pattern = (fs::temp_directory_path() / "vaxil-test-XXXXXX").string();
+    const fs::path below = parent.empty() ? fs::temp_directory_path() : fs::path(parent);
+    std::string pattern = (below / "vaxil-test-XXXXXX").string();
     if (!mkdtemp(&pattern[0]))
         throw std::runtime_error("cannot create a temporary directory");
     path = pattern;

@@ -8,8 +8,9 @@
 
 class TempDirectory {
 public:
-    // Creates a fresh directory in the system's temporary directory; throws when it cannot.
-    TempDirectory();
+    // Creates a fresh directory in parent (by default the system's temporary directory);
+    // throws when it cannot.
+    explicit TempDirectory(const std::string& parent = "");
     ~TempDirectory();
 
     // The full path of a name below the directory; nothing is created.

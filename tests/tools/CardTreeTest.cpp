@@ -1,11 +1,17 @@
 // The console owner's card tree: `make card` on a PC and with an incomplete toolchain folder,
 // and tools/card-tree updating a tree while keeping what the owner changed.
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/CommandRun.h"
+#include "support/FatMount.h"
 #include "support/TempDirectory.h"
 
 namespace fs = std::filesystem;
@@ -50,11 +56,21 @@ TEST(MakeCard, PcBuildIsSaidSoAndASecondRunKeepsTheOwnersSchemes)
     const CommandRun second = makeCard("DESTDIR=" + shellQuoted(card));
     ASSERT_EQ(0, second.status) << second.output;
     EXPECT_TRUE(says(second, "kept your scheme folder mine\n")) << second.output;
-    EXPECT_TRUE(says(second, "kept your changed games/scheme.txt; the new version is beside it as "
-                             "games/scheme.txt.new\n")) << second.output;
+    EXPECT_TRUE(says(second, "kept your changed games/scheme.txt (the shipped one is unchanged)\n")) << second.output;
     EXPECT_EQ("name Mine\nextension .mine\n", readFile(schemes + "/mine/scheme.txt"));
     EXPECT_EQ(edited, readFile(schemes + "/games/scheme.txt"));
-    EXPECT_EQ(readFile(binaryDir + "/vaxilschemes/games/scheme.txt"), readFile(schemes + "/games/scheme.txt.new"));
+    EXPECT_FALSE(fs::exists(schemes + "/games/scheme.txt.new")) << second.output;
+}
+
+TEST(MakeCard, MissingToolchainFolderIsNeverItsOwnExample)
+{
+    for (const std::string folder : {"/opt/open2x/gcc-4.1.1-glibc-2.3.6", "/nonexistent/open2x"}) {
+        const CommandRun run = runCommand(shellQuoted(sourceDir + "/cmake/open2x-check") + " " + shellQuoted(folder) + " 2>&1");
+        EXPECT_EQ(1, run.status);
+        EXPECT_TRUE(says(run, "OPEN2X=" + folder + " is not a folder: ")) << run.output;
+        EXPECT_TRUE(says(run, "bin/arm-open2x-linux-gcc")) << run.output;
+        EXPECT_FALSE(says(run, "e.g. OPEN2X=" + folder)) << run.output;
+    }
 }
 
 TEST(MakeCard, ToolchainFolderWithoutTheToolchainIsNamedBeforeCMakeRuns)
@@ -74,7 +90,15 @@ TEST(MakeCard, ToolchainFolderWithoutTheToolchainIsNamedBeforeCMakeRuns)
 
 namespace {
 
-// Two versions of a shipped schemes tree and a card tree to update with them.
+// Writes a new file, as fusefat allows: a file there cannot be written over nor given a mode.
+void ownerWrite(const std::string& path, const std::string& bytes)
+{
+    fs::remove(path);
+    makeParentDirectories(path);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Three versions of a shipped schemes tree and a card tree to update with them.
 class CardTreeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -82,10 +106,16 @@ protected:
         program = scratch.write("build/vaxil", "program 2\n", 0755);
         ship("old", {{"_/colors.txt", "text 1\n"}, {"_/menu.ttf", "font\n"}, {"games/scheme.txt", "games 1\n"},
                      {"games/menuicon.png", "icon 1\n"}, {"games/fileicon.png", "file icon\n"},
-                     {"videos/scheme.txt", "videos 1\n"}, {"music/retired.png", "retired\n"}});
+                     {"videos/scheme.txt", "videos 1\n"}, {"films/scheme.txt", "films 1\n"},
+                     {"films/menuicon.png", "films icon\n"}, {"music/retired.png", "retired\n"}});
         ship("new", {{"_/colors.txt", "text 2\n"}, {"_/menu.ttf", "font\n"}, {"games/scheme.txt", "games 2\n"},
                      {"games/menuicon.png", "icon 2\n"}, {"games/fileicon.png", "file icon\n"},
-                     {"videos/scheme.txt", "videos 2\n"}, {"music/scheme.txt", "music 2\n"}});
+                     {"videos/scheme.txt", "videos 2\n"}, {"films/scheme.txt", "films 2\n"},
+                     {"films/menuicon.png", "films icon\n"}, {"music/scheme.txt", "music 2\n"}});
+        ship("newer", {{"_/colors.txt", "text 3\n"}, {"_/menu.ttf", "font\n"}, {"games/scheme.txt", "games 3\n"},
+                       {"games/menuicon.png", "icon 3\n"}, {"games/fileicon.png", "file icon\n"},
+                       {"videos/scheme.txt", "videos 3\n"}, {"films/scheme.txt", "films 3\n"},
+                       {"films/menuicon.png", "films icon\n"}, {"music/scheme.txt", "music 3\n"}});
         card = scratch.file("card");
         schemes = card + "/vaxilschemes";
     }
@@ -96,10 +126,31 @@ protected:
             scratch.write(version + "/" + file.first, file.second);
     }
 
-    CommandRun cardTree(const std::string& version, const std::string& options = "")
+    // card-tree on `into` (the card by default), run as `prefix` says (environment, setsid...).
+    CommandRun cardTree(const std::string& version, const std::string& options = "", const std::string& prefix = "",
+                        const std::string& into = "")
     {
-        return runCommand(shellQuoted(sourceDir + "/tools/card-tree") + " " + options + " " + shellQuoted(program) +
-                          " " + shellQuoted(scratch.file(version)) + " " + shellQuoted(card) + " 2>&1");
+        return runCommand(prefix + " " + shellQuoted(sourceDir + "/tools/card-tree") + " " + options + " " +
+                          shellQuoted(program) + " " + shellQuoted(scratch.file(version)) + " " +
+                          shellQuoted(into.empty() ? card : into) + " 2>&1");
+    }
+
+    // The owner's changes: an edited icon and font, an own scheme folder and file, the list
+    // files the shell keeps in a scheme folder, a removed scheme and file, a renamed scheme.
+    void changeAsTheOwner(const std::string& tree)
+    {
+        ownerWrite(tree + "/games/menuicon.png", "my icon\n");
+        ownerWrite(tree + "/_/menu.ttf", "my font\n");
+        ownerWrite(tree + "/games/Cave Quest.png", "my own\n");
+        ownerWrite(tree + "/games/entries.txt", "recent\n");
+        ownerWrite(tree + "/games/entries.txt.new", "recent, being written\n");
+        ownerWrite(tree + "/mine/scheme.txt", "mine\n");
+        fs::remove_all(tree + "/videos");
+        fs::remove(tree + "/games/fileicon.png");
+        // Copied and removed: fusefat loses the files of a folder it renames.
+        for (const char* file : {"scheme.txt", "menuicon.png"})
+            ownerWrite(tree + "/myfilms/" + file, readFile(tree + "/films/" + file));
+        fs::remove_all(tree + "/films");
     }
 
     std::string schemeFile(const std::string& relative) { return readFile(schemes + "/" + relative); }
@@ -108,6 +159,46 @@ protected:
     TempDirectory scratch;
     std::string program, card, schemes;
 };
+
+// Every file below the directory with its bytes, one per line, sorted; temporary files
+// (NAME.part) left out when asked.
+std::string treeListing(const std::string& root, bool withTemporaryFiles = true)
+{
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file() && (withTemporaryFiles || entry.path().extension() != ".part"))
+            lines.push_back(fs::relative(entry.path(), root).string() + ": " + readFile(entry.path()));
+    std::sort(lines.begin(), lines.end());
+    std::string listing;
+    for (const std::string& line : lines)
+        listing += line + "\n";
+    return listing;
+}
+
+// The lines that say the owner changed something, in order.
+std::string ownerChangeClaims(const std::string& output)
+{
+    std::istringstream lines(output);
+    std::string line, claims;
+    while (std::getline(lines, line))
+        if (line.find("kept your") != std::string::npos || line.find("you removed") != std::string::npos ||
+            line.find("renamed") != std::string::npos)
+            claims += line + "\n";
+    return claims;
+}
+
+// In the order of the shipped paths, then the files removed, then what else is the owner's.
+const char* const claimsOnTheOwnersChanges[] = {
+    "  kept your changed _/menu.ttf (the shipped one is unchanged)\n",
+    "  myfilms looks like the shipped films, renamed: it is kept and not updated\n",
+    "  kept your changed games/menuicon.png; the shipped one changed, and this version's is beside it as "
+    "games/menuicon.png.new\n",
+    "  did not bring back the shipped scheme folder videos: you removed it\n",
+    "  did not bring back games/fileicon.png: you removed it\n",
+    "  kept your scheme folder mine\n",
+    "  kept your file games/Cave Quest.png\n",
+    "  kept your file games/entries.txt\n",
+    "  kept your file games/entries.txt.new\n"};
 
 }  // namespace
 
@@ -120,16 +211,13 @@ TEST_F(CardTreeTest, FreshTreeGetsTheStrippedProgramAndTheShippedFiles)
     EXPECT_EQ("program 2\n", readFile(program)) << "the build's own program was stripped";
     EXPECT_EQ("games 2\n", schemeFile("games/scheme.txt"));
     EXPECT_EQ("music 2\n", schemeFile("music/scheme.txt"));
+    EXPECT_TRUE(says(run, "Wrote " + schemes + ": 9 shipped files.\n")) << run.output;
 }
 
 TEST_F(CardTreeTest, UpdateReplacesWhatTheOwnerLeftAndKeepsWhatTheOwnerChanged)
 {
     ASSERT_EQ(0, cardTree("old").status);
-    writeFile(schemes + "/games/menuicon.png", "my icon\n");
-    writeFile(schemes + "/games/Cave Quest.png", "my own\n");
-    writeFile(schemes + "/mine/scheme.txt", "mine\n");
-    fs::remove_all(schemes + "/videos");
-    fs::remove(schemes + "/games/fileicon.png");
+    changeAsTheOwner(schemes);
 
     for (int run = 1; run <= 2; ++run) {
         const CommandRun update = cardTree("new");
@@ -141,18 +229,29 @@ TEST_F(CardTreeTest, UpdateReplacesWhatTheOwnerLeftAndKeepsWhatTheOwnerChanged)
         EXPECT_FALSE(schemeFileExists("music/retired.png")) << "file no longer shipped kept";
         EXPECT_EQ("my icon\n", schemeFile("games/menuicon.png"));
         EXPECT_EQ("icon 2\n", schemeFile("games/menuicon.png.new"));
+        EXPECT_EQ("my font\n", schemeFile("_/menu.ttf"));
+        EXPECT_FALSE(schemeFileExists("_/menu.ttf.new")) << "a new version of an unchanged shipped file";
         EXPECT_EQ("my own\n", schemeFile("games/Cave Quest.png"));
+        EXPECT_EQ("recent\n", schemeFile("games/entries.txt"));
+        EXPECT_EQ("recent, being written\n", schemeFile("games/entries.txt.new"));
         EXPECT_EQ("mine\n", schemeFile("mine/scheme.txt"));
+        EXPECT_EQ("films 1\n", schemeFile("myfilms/scheme.txt")) << "the renamed scheme was updated";
+        EXPECT_FALSE(schemeFileExists("films")) << "renamed shipped scheme brought back on run " << run;
         EXPECT_FALSE(schemeFileExists("videos")) << "removed shipped scheme brought back on run " << run;
         EXPECT_FALSE(schemeFileExists("games/fileicon.png")) << "removed shipped file brought back on run " << run;
-        for (const char* line : {"  kept your changed games/menuicon.png; the new version is beside it as games/menuicon.png.new\n",
-                                 "  did not bring back the shipped scheme folder videos: you removed it\n",
-                                 "  did not bring back games/fileicon.png: you removed it\n",
-                                 "  kept your scheme folder mine\n", "  kept your file games/Cave Quest.png\n"})
-            EXPECT_TRUE(says(update, line)) << line << update.output;
         if (run == 1) {
+            std::string claims;
+            for (const char* line : claimsOnTheOwnersChanges)
+                claims += line;
+            EXPECT_EQ(claims, ownerChangeClaims(update.output)) << update.output;
             EXPECT_TRUE(says(update, "  removed music/retired.png: no longer shipped\n")) << update.output;
-            EXPECT_TRUE(says(update, "  2 shipped files replaced, 1 added, 1 already up to date.\n")) << update.output;
+            EXPECT_TRUE(says(update, "  2 shipped files replaced, 1 added, 0 already up to date.\n")) << update.output;
+        } else {
+            // The icon's shipped version is the one beside it since the first run.
+            EXPECT_TRUE(says(update, "  kept your changed games/menuicon.png (the shipped one is unchanged)\n"))
+                << update.output;
+            EXPECT_FALSE(says(update, "menuicon.png.new")) << update.output;
+            EXPECT_TRUE(says(update, "  0 shipped files replaced, 0 added, 3 already up to date.\n")) << update.output;
         }
     }
 }
@@ -169,11 +268,151 @@ TEST_F(CardTreeTest, TreeWithoutARecordCountsEveryDifferenceAsTheOwners)
     ASSERT_EQ(0, update.status) << update.output;
     EXPECT_EQ("text 1\n", schemeFile("_/colors.txt"));
     EXPECT_EQ("text 2\n", schemeFile("_/colors.txt.new"));
+    EXPECT_TRUE(says(update, "  kept your _/colors.txt, which differs from the shipped one; this version's is beside "
+                             "it as _/colors.txt.new\n")) << update.output;
     EXPECT_EQ("games 1\n", schemeFile("games/scheme.txt"));
     EXPECT_EQ("music 2\n", schemeFile("music/scheme.txt"));
     EXPECT_EQ("retired\n", schemeFile("music/retired.png"));
     EXPECT_FALSE(schemeFileExists("videos"));
     EXPECT_FALSE(schemeFileExists("games/fileicon.png.new")) << "an identical file got a new version";
-    EXPECT_TRUE(says(update, "  0 shipped files replaced, 1 added, 2 already up to date.\n")) << update.output;
+    EXPECT_TRUE(says(update, "  0 shipped files replaced, 1 added, 3 already up to date.\n")) << update.output;
     EXPECT_TRUE(schemeFileExists(".shipped-files")) << "the updated tree has no record";
+}
+
+// Stopped after each file it copies or renames, by SIGKILL (as by a card pulled out: nothing
+// can be cleaned up) and by SIGINT (Ctrl-C in the terminal, which the renames ignore): stopped
+// while writing, it changed nothing; the next update, with yet another version, removes what
+// was left, finishes, and ends as if nothing had stopped, with the same claims about the
+// owner's changes.
+TEST_F(CardTreeTest, UpdateStoppedAfterAnyCopyOrRenameIsFinishedByTheNextOne)
+{
+    const std::string fakes = scratch.makeDirectory("fakes");
+    for (const char* tool : {"cp", "mv"})
+        scratch.write(std::string("fakes/") + tool,
+                      "#!/bin/sh\n"
+                      "calls=$(($(cat \"$CALLS\") + 1)); echo $calls > \"$CALLS\"\n"
+                      "/usr/bin/" + std::string(tool) + " \"$@\" || exit\n"
+                      "[ \"$calls\" != \"$STOP_AT\" ] || kill -$SIGNAL 0\n", 0755);
+    const std::string calls = scratch.write("calls", "0\n");
+    auto stoppedBy = [&](const std::string& signal, int step) {
+        writeFile(calls, "0\n");
+        return "env PATH=" + shellQuoted(fakes) + ":\"$PATH\" CALLS=" + shellQuoted(calls) + " SIGNAL=" + signal +
+               " STOP_AT=" + std::to_string(step) + " setsid -w";
+    };
+
+    const std::string start = scratch.file("start"), reference = scratch.file("reference");
+    ASSERT_EQ(0, cardTree("old", "", "", start).status);
+    changeAsTheOwner(start + "/vaxilschemes");
+    fs::copy(start, reference, fs::copy_options::recursive);
+    ASSERT_EQ(0, cardTree("new", "", stoppedBy("KILL", 0), reference).status);
+    const int steps = std::stoi(readFile(calls));
+    const CommandRun finalUpdate = cardTree("newer", "", "", reference);
+    ASSERT_EQ(0, finalUpdate.status) << finalUpdate.output;
+    ASSERT_GT(steps, 10);
+
+    for (const std::string signal : {"KILL", "INT"}) {
+        int finished = 0, removed = 0, unchanged = 0, ignored = 0;
+        for (int step = 1; step <= steps; ++step) {
+            const std::string where = signal + " after step " + std::to_string(step) + "\n";
+            fs::remove_all(card);
+            fs::copy(start, card, fs::copy_options::recursive);
+            const CommandRun stopped = cardTree("new", "", stoppedBy(signal, step));
+            if (stopped.status == 0) {
+                EXPECT_EQ("INT", signal) << where << stopped.output;
+                ignored += 1;
+            } else if (!schemeFileExists(".shipped-files.journal")) {
+                unchanged += treeListing(start) == treeListing(card, false);
+                if (signal == "INT")
+                    EXPECT_EQ(treeListing(start), treeListing(card)) << where << stopped.output;
+            }
+            const CommandRun next = cardTree("newer");
+            ASSERT_EQ(0, next.status) << next.output;
+            EXPECT_EQ(treeListing(reference), treeListing(card)) << where << next.output;
+            EXPECT_EQ(ownerChangeClaims(finalUpdate.output), ownerChangeClaims(next.output)) << where << next.output;
+            finished += says(next, "Finished the update of " + schemes + " that had stopped part way.\n");
+            removed += says(next, "temporary files of an update that had stopped part way.\n");
+        }
+        EXPECT_EQ(signal == "KILL", finished > 0) << signal << ": stopped while renaming";
+        EXPECT_EQ(signal == "INT", ignored > 0) << signal << ": renames went on";
+        EXPECT_GT(unchanged, 0) << signal << ": never stopped while writing";
+        EXPECT_EQ(signal == "KILL", removed > 0) << signal << ": temporary files left";
+    }
+}
+
+// A card that fills up while the update writes (a 192 KB tmpfs): nothing changes and
+// nothing is left behind; once the owner makes room the next update ends as one that never
+// failed.
+TEST_F(CardTreeTest, UpdateOnAFullCardChangesNothingAndTheNextOneAfterMakingRoomSucceeds)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to mount a small tmpfs";
+    fs::copy(scratch.file("new"), scratch.file("big"), fs::copy_options::recursive);
+    scratch.write("big/games/background.png", std::string(64 * 1024, 'b'));
+    const std::string reference = scratch.file("reference");
+    ASSERT_EQ(0, cardTree("old", "", "", reference).status);
+    changeAsTheOwner(reference + "/vaxilschemes");
+    ASSERT_EQ(0, cardTree("big", "", "", reference).status);
+
+    struct Tmpfs {
+        explicit Tmpfs(const std::string& at) : path(at)
+        {
+            fs::create_directories(path);
+            mounted = runCommand("mount -t tmpfs -o size=192k tmpfs " + shellQuoted(path) + " 2>&1").status == 0;
+        }
+        ~Tmpfs()
+        {
+            if (mounted)
+                runCommand("umount " + shellQuoted(path));
+        }
+        std::string path;
+        bool mounted;
+    } small(card);
+    ASSERT_TRUE(small.mounted);
+    ASSERT_EQ(0, cardTree("old").status);
+    changeAsTheOwner(schemes);
+    const std::string before = treeListing(card);
+    writeFile(schemes + "/mine/film.avi", std::string(64 * 1024, 'f'));
+
+    const CommandRun full = cardTree("big");
+    EXPECT_NE(0, full.status) << full.output;
+    EXPECT_TRUE(says(full, "No space left on device")) << full.output;
+    EXPECT_TRUE(says(full, "card-tree: stopped before changing anything in " + card + "\n")) << full.output;
+    fs::remove(schemes + "/mine/film.avi");
+    EXPECT_EQ(before, treeListing(card)) << full.output;
+
+    const CommandRun next = cardTree("big");
+    ASSERT_EQ(0, next.status) << next.output;
+    EXPECT_EQ(treeListing(reference), treeListing(card)) << next.output;
+    std::string claims;
+    for (const char* line : claimsOnTheOwnersChanges)
+        claims += line;
+    EXPECT_EQ(claims, ownerChangeClaims(next.output)) << next.output;
+}
+
+// fusefat can neither overwrite a file in place nor append to one: three updates in a row,
+// each with another version, so that every kind of file is written over an older one.
+TEST_F(CardTreeTest, ThreeUpdatesInARowOnAFatCard)
+{
+    TempDirectory place;
+    FatMount fat(place);
+    if (!fat.mounted)
+        GTEST_SKIP() << fat.reason;
+    const std::string reference = scratch.file("reference");
+    card = fat.mountPoint + "/card";
+    schemes = card + "/vaxilschemes";
+    ASSERT_EQ(0, cardTree("old").status);
+    ASSERT_EQ(0, cardTree("old", "", "", reference).status);
+    changeAsTheOwner(schemes);
+    changeAsTheOwner(reference + "/vaxilschemes");
+
+    for (const char* version : {"new", "newer", "new"}) {
+        const CommandRun update = cardTree(version);
+        ASSERT_EQ(0, update.status) << version << "\n" << update.output;
+        ASSERT_EQ(0, cardTree(version, "", "", reference).status);
+        EXPECT_EQ(treeListing(reference), treeListing(card)) << version << "\n" << update.output;
+        EXPECT_TRUE(says(update, "  kept your changed games/menuicon.png; the shipped one changed, and this "
+                                 "version's is beside it as games/menuicon.png.new\n")) << update.output;
+    }
+    EXPECT_EQ("icon 2\n", schemeFile("games/menuicon.png.new"));
+    EXPECT_EQ("games 2\n", schemeFile("games/scheme.txt"));
 }

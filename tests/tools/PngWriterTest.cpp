@@ -87,7 +87,7 @@ TEST(PngWriter, WrittenImagesLoadBackPixelForPixel)
 }
 
 // A screen of the kind the schemes ship: a gradient, flat panels and a few shapes.
-TEST(PngWriter, CompressesAtTheStrongestLevel)
+TEST(PngWriter, CompressesAtTheStrongestLevelWithUnfilteredRows)
 {
     SDL_Surface* screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 32, 0xFF, 0xFF00, 0xFF0000, 0);
     ASSERT_NE(nullptr, screen);
@@ -107,6 +107,7 @@ TEST(PngWriter, CompressesAtTheStrongestLevel)
     EXPECT_EQ(3, storage.zlibLevel);
     EXPECT_FALSE(storage.firstBlockStored);
     EXPECT_EQ(240u * (1 + 320 * 3), storage.rawBytes);
+    EXPECT_EQ(0, storage.filteredRows);
     EXPECT_LT(storage.idatBytes * 50, storage.rawBytes) << storage.idatBytes << " bytes of image data";
 }
 

@@ -47,8 +47,9 @@ TEST(ShippedSchemes, ImagesHaveTheirScreenSizes)
     }
 }
 
-// The shell reads these from the storage card on every start.
-TEST(ShippedSchemes, EveryImageIsCompressed)
+// The shell reads and decodes these from the storage card on every start: compressed, and
+// with no row filter to undo.
+TEST(ShippedSchemes, EveryImageIsCompressedWithUnfilteredRows)
 {
     int images = 0;
     for (const auto& file : std::filesystem::recursive_directory_iterator(shippedTree)) {
@@ -59,6 +60,7 @@ TEST(ShippedSchemes, EveryImageIsCompressed)
         ASSERT_TRUE(storage.readable) << file.path();
         EXPECT_EQ(3, storage.zlibLevel) << file.path();
         EXPECT_FALSE(storage.firstBlockStored) << file.path();
+        EXPECT_EQ(0, storage.filteredRows) << file.path();
         EXPECT_LT(storage.idatBytes * 2, storage.rawBytes)
             << file.path() << ": " << storage.idatBytes << " bytes of image data for "
             << storage.rawBytes << " raw";

@@ -1,4 +1,4 @@
-// PNG encoding through libpng: every row filter tried, zlib at level 9.
+// PNG encoding through libpng: rows unfiltered, zlib at level 9.
 #include "tools/png/PngWriter.h"
 
 #include <cerrno>
@@ -73,7 +73,9 @@ bool encode(std::FILE* file, int width, int height, int colorType, png_bytepp ro
     }
     png_init_io(png, file);
     png_set_compression_level(png, Z_BEST_COMPRESSION);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    // Undoing row filters is most of the decoding work; on flat art they save little or
+    // nothing, so every row is stored as it is.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_set_rows(png, info, rows);

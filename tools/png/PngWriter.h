@@ -1,4 +1,4 @@
-// PNG files written with libpng at its strongest compression.
+// PNG files written with libpng at its strongest compression, rows unfiltered.
 #ifndef VAXIL_TOOLS_PNGWRITER_H
 #define VAXIL_TOOLS_PNGWRITER_H
 
