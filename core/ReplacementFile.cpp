@@ -60,8 +60,10 @@ bool ReplacementFile::finish(mode_t mode, bool durable)
         return false;
     bool ok = std::fflush(file) == 0 && !std::ferror(file);
     const int descriptor = fileno(file);
-    ok = ok && (!durable || fsync(descriptor) == 0);
+    // The mode before the sync, so that the sync makes it durable with the content: a power
+    // cut after the rename can otherwise leave the whole file without its mode.
     ok = ok && fchmod(descriptor, mode) == 0;
+    ok = ok && (!durable || fsync(descriptor) == 0);
     const int savedError = errno;
     const bool closed = std::fclose(file) == 0;
     file = 0;

@@ -20,7 +20,7 @@ public:
     bool isOpen() const;
     // Where the content goes; null when the file could not be created.
     std::FILE* stream();
-    // Flushes the content, syncs it to the device when durable, sets mode and
+    // Flushes the content, sets mode, syncs both to the device when durable and
     // closes the file; false when any of it failed.
     bool finish(mode_t mode, bool durable);
     // Renames the file over the final path after a successful finish; false otherwise.

@@ -2,6 +2,7 @@
 #include "core/SystemShell.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <sys/stat.h>
@@ -76,14 +77,53 @@ bool sameFile(const struct stat& one, const struct stat& other)
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-// Seen to be still installed: the classic name is there, or the menu is not the
-// file it named. A check that cannot look trusts the rename or unlink before it.
-bool stillInstalled(const struct stat& classic, const std::string& directory)
+bool sameContent(const std::string& onePath, const std::string& otherPath)
+{
+    std::FILE* one = std::fopen(onePath.c_str(), "r");
+    std::FILE* other = std::fopen(otherPath.c_str(), "r");
+    bool same = one && other;
+    while (same) {
+        char oneBlock[4096];
+        char otherBlock[4096];
+        const size_t count = std::fread(oneBlock, 1, sizeof oneBlock, one);
+        same = std::fread(otherBlock, 1, sizeof otherBlock, other) == count
+            && std::memcmp(oneBlock, otherBlock, count) == 0 && !std::ferror(one)
+            && !std::ferror(other);
+        if (count < sizeof oneBlock)
+            break;
+    }
+    if (one)
+        std::fclose(one);
+    if (other)
+        std::fclose(other);
+    return same;
+}
+
+// A classic name that is the menu itself, or a copy of it, is what an install cut short
+// left beside the stock menu.
+bool isLeftover(const struct stat& classic, const std::string& directory)
+{
+    const std::string menuPath = menuPathIn(directory);
+    struct stat menu;
+    return lstat(menuPath.c_str(), &menu) == 0
+        && (sameFile(menu, classic) || sameContent(menuPath, classicPathIn(directory)));
+}
+
+// What the console can start as its menu: a regular file, executable and not empty.
+bool canStartConsole(const struct stat& status)
+{
+    return S_ISREG(status.st_mode) && (status.st_mode & 0111) != 0 && status.st_size > 0;
+}
+
+// Seen to be still installed: the classic name is there, or the menu is not the file it
+// named when that was moved. A check that cannot look trusts the rename or unlink before it.
+bool stillInstalled(const struct stat& classic, bool moved, const std::string& directory)
 {
     struct stat status;
     if (lstat(classicPathIn(directory).c_str(), &status) == 0)
         return true;
-    return lstat(menuPathIn(directory).c_str(), &status) == 0 && !sameFile(status, classic);
+    return moved && lstat(menuPathIn(directory).c_str(), &status) == 0
+        && !sameFile(status, classic);
 }
 
 }
@@ -119,17 +159,19 @@ bool restoreClassicShellIn(const std::string& directory)
     const std::string menuPath = menuPathIn(directory);
     const std::string classicPath = classicPathIn(directory);
     struct stat classic;
-    struct stat menu;
     if (lstat(classicPath.c_str(), &classic) != 0)
         return false;
-    // rename between two names of one file succeeds and changes nothing.
-    const bool oneFile = lstat(menuPath.c_str(), &menu) == 0 && sameFile(menu, classic);
-    const int moved = oneFile ? unlink(classicPath.c_str())
+    // A leftover is removed, not renamed: a rename between two names of one file would
+    // succeed and change nothing.
+    const bool leftover = isLeftover(classic, directory);
+    if (!leftover && !canStartConsole(classic))
+        return false;
+    const int done = leftover ? unlink(classicPath.c_str())
                               : rename(classicPath.c_str(), menuPath.c_str());
-    if (moved != 0)
+    if (done != 0)
         return false;
     sync();
-    return !stillInstalled(classic, directory);
+    return !stillInstalled(classic, !leftover, directory);
 }
 
 bool installAsDefaultShellIn(const std::string& directory, const std::string& shellProgram)

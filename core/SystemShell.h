@@ -19,10 +19,11 @@ bool installAsDefaultShell();
 void setDefaultLaunchIn(const std::string& directory);
 bool classicShellPresentIn(const std::string& directory);
 bool switchToClassicShellIn(const std::string& directory);
-// One replacing rename of the classic shell onto the menu, so the menu is never
-// missing; when both names are one file (an install cut short), the classic name
-// is removed instead. True only when the classic name is gone afterwards and the
-// menu is the file it named.
+// When the classic name is the menu's own file or holds the same bytes (an install
+// cut short), it is removed. Otherwise the classic shell is renamed onto the menu in
+// one step, so the menu is never missing, but only when it is a regular, executable,
+// non-empty file: anything else changes nothing and gives false. True only when the
+// classic name is gone afterwards and, after a rename, the menu is the file it named.
 bool restoreClassicShellIn(const std::string& directory);
 // The start script is completed and synced beside the menu and the stock menu
 // gets its classic name (a hard link, or a synced copy) before the script is

@@ -2,6 +2,7 @@
 // directory of their own, including every file operation failing in turn.
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -116,6 +117,43 @@ TEST_F(MenuFiles, RestoringTwoNamesOfOneFileRemovesTheClassicName)
 
     ASSERT_TRUE(installAsDefaultShellIn(dir.path, "/mnt/sd/vaxil.gpe"));
     EXPECT_EQ(readFile(menu()), scriptFor("/mnt/sd/vaxil.gpe"));
+}
+
+// A copy cut short before the script's rename: a second file with the stock menu's bytes
+// (its mode need not have reached the disk) is a leftover, removed without touching the menu.
+TEST_F(MenuFiles, RestoringBesideACopyOfTheMenuRemovesTheCopy)
+{
+    writeFile(classic(), stockMenu, 0600);
+    ASSERT_TRUE(restoreClassicShellIn(dir.path));
+    EXPECT_EQ(readFile(menu()), stockMenu);
+    EXPECT_EQ(permissionsOf(menu()), 0755);
+    EXPECT_EQ(entries(), (std::set<std::string>{"gp2xmenu"}));
+}
+
+// Whatever could not start the console is never moved onto the menu: nothing changes.
+TEST_F(MenuFiles, RestoreRefusesAClassicShellThatCannotStart)
+{
+    const std::string script = scriptFor("/mnt/sd/vaxil.gpe");
+    const std::map<std::string, std::function<void(const std::string&)>> classics = {
+        {"not executable", [](const std::string& path) { writeFile(path, "#!/bin/sh\n", 0644); }},
+        {"empty", [](const std::string& path) { writeFile(path, "", 0755); }},
+        {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"a link to a menu",
+         [this](const std::string& path) {
+             writeFile(dir.file("elsewhere"), stockMenu, 0755);
+             std::filesystem::create_symlink(dir.file("elsewhere"), path);
+         }},
+    };
+    for (const auto& [what, make] : classics) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(classic());
+        writeFile(menu(), script, 0755);
+        make(classic());
+        EXPECT_FALSE(restoreClassicShellIn(dir.path));
+        EXPECT_EQ(readFile(menu()), script);
+        EXPECT_EQ(permissionsOf(menu()), 0755);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(classic())));
+    }
 }
 
 TEST_F(MenuFiles, InstallRemovesWhatAnInterruptedInstallLeft)

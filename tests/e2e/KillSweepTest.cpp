@@ -3,7 +3,8 @@
 // copy), restoring, and writing the state file and the launch script. After each kill the menu
 // is the whole stock menu or the whole start script, the console boots a menu, and the next
 // install or restore succeeds and leaves the files as it says. A kill keeps what the page cache
-// holds, so this shows the order of the steps, not what a power cut leaves.
+// holds, so this shows the order of the steps, not what a power cut leaves (PowerCutSweepTest.cpp
+// does). Every run has BusyBox's sh and killall, as the console has.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "core/SystemShell.h"
 #include "tests/e2e/Scenario.h"
 #include "tests/e2e/fixtures/HostileFiles.h"
+#include "tests/e2e/fixtures/MenuFiles.h"
 #include "tests/e2e/fixtures/Trace.h"
 #include "tests/support/TempDirectory.h"
 
@@ -98,6 +100,7 @@ protected:
     {
         const Journey& journey = std::get<0>(GetParam());
         Scenario scenario;
+        scenario.consoleShell();
         musicFiles(scenario);
         journey.setUp(scenario);
         const std::string log = outputDirectoryOf(scenario) + "/strace.log";
@@ -130,22 +133,6 @@ protected:
 
     std::vector<TracedCall> trace;
 };
-
-// Empty when /usr/gp2x/gp2xmenu is the whole executable stock menu, or the whole executable
-// start script with the whole stock menu as the classic shell; otherwise what is wrong.
-std::string menuProblem(const RunResult& result, const std::string& startScript)
-{
-    const std::string stock = Scenario::stockMenuScript();
-    const std::string menu = result.gp2xFile("gp2xmenu");
-    if (result.fileMode("gp2x/gp2xmenu") != 0755)
-        return "/usr/gp2x/gp2xmenu is missing or not executable";
-    if (menu == startScript && (result.gp2xFile("gp2xmenu_classic") != stock ||
-                                result.fileMode("gp2x/gp2xmenu_classic") != 0755))
-        return "the start script has no classic shell to fall back to";
-    if (menu != stock && menu != startScript)
-        return "/usr/gp2x/gp2xmenu is neither the stock menu nor the start script";
-    return "";
-}
 
 // Whether the call a kill stopped is the target: a call killed on entry shows only its inputs.
 bool sameCall(const std::string& killed, const std::string& target)
@@ -218,10 +205,11 @@ TEST_P(KillSweep, EachKillLeavesAMenuThatBootsAndANextStepThatTellsTheTruth)
         EXPECT_EQ(killed.status, 128 + SIGKILL) << killed.describe();
         EXPECT_FALSE(killed.timedOut);
         Scenario probe("boot");
-        EXPECT_EQ(menuProblem(killed, probe.startScript()), "");
+        EXPECT_EQ(menuProblemIn(killed.outputDirectory + "/gp2x", probe.startScript()), "");
 
         // Switched on again with what the kill left, in /tmp/shm_vaxil too (a kill is no
         // power cut): a menu comes up, the shell's if it starts, and it leaves to the stock menu.
+        probe.consoleShell();
         musicFiles(probe);
         probe.gp2xCopyOf(killed.outputDirectory + "/gp2x");
         if (fs::exists(killed.outputDirectory + "/shm"))

@@ -238,6 +238,30 @@ TEST_P(PlantedAtAShellName, LaunchesComeBackAndThePlaceIsSaved)
     EXPECT_EQ(result.stderrText, "");
 }
 
+// The first program leaves a directory at a name the shell writes, with a file system mounted
+// inside it: clearing the name removes what is the memory file system's own and leaves the
+// other file system, and what it holds, alone.
+TEST(MountBelowAShellName, TheMountedFileSystemKeepsWhatItHolds)
+{
+    REQUIRE_CONSOLE_STAND_IN();
+    Scenario scenario;
+    scenario.installed();
+    addMusic(scenario, recordingProgram(0, "case \"$1\" in */a.mod)\n"
+                                           "    mkdir -p /tmp/shm_vaxil/state.new/mounted\n"
+                                           "    echo own > /tmp/shm_vaxil/state.new/own\n"
+                                           "    mount -t tmpfs tmpfs /tmp/shm_vaxil/state.new/mounted\n"
+                                           "    echo kept > /tmp/shm_vaxil/state.new/mounted/kept ;;\n"
+                                           "esac\n"));
+    RunResult result = bootAndLaunchTwoSongs(scenario);
+
+    ASSERT_EQ(troubleIn(result), "") << result.describe();
+    EXPECT_EQ(launchedFiles(result), (std::vector<std::string>{"/mnt/sd/a.mod", "/mnt/sd/b.mod"}))
+        << result.describe();
+    EXPECT_FALSE(result.hasShmFile("state.new/own")) << result.describe();
+    EXPECT_EQ(result.shmFile("state.new/mounted/kept"), "kept\n");
+    EXPECT_EQ(result.cycleEndedBy, classicShell);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SixNames, PlantedAtAShellName,
     ::testing::Combine(::testing::ValuesIn(shellNames),

@@ -225,6 +225,8 @@ void Scenario::boot(int times, const std::vector<std::string>& tool)
     programArguments = tool;
 }
 
+void Scenario::consoleShell() { busyBox = true; }
+
 void Scenario::program(const std::string& path, const std::vector<std::string>& arguments)
 {
     programPath = path;
@@ -269,6 +271,8 @@ std::vector<std::string> Scenario::runnerArguments(int timeoutSeconds, const std
         arguments.insert(arguments.end(), {"--shm-size", shmSizeOption});
     if (boots > 0)
         arguments.insert(arguments.end(), {"--boot", std::to_string(boots)});
+    if (busyBox)
+        arguments.push_back("--busybox");
     arguments.insert(arguments.end(), {"--", programPath});
     arguments.insert(arguments.end(), programArguments.begin(), programArguments.end());
     return arguments;

@@ -117,6 +117,9 @@ public:
     // The shell is only installed; the console is switched on `times` times and starts
     // /usr/gp2x/gp2xmenu each time, under `tool` (a command) when one is given.
     void boot(int times = 1, const std::vector<std::string>& tool = {});
+    // /bin/sh and /usr/bin/killall are BusyBox's, as on the console, for every script the run
+    // starts (the start script, the launch script, the stand-in's own).
+    void consoleShell();
     // Runs another program than the shell (with these arguments) in the stand-in.
     void program(const std::string& path, const std::vector<std::string>& arguments);
 
@@ -149,6 +152,7 @@ private:
     bool withSchemes = true;
     std::string shmSizeOption;
     int boots = 0;
+    bool busyBox = false;
 };
 
 #endif
