@@ -2,9 +2,10 @@
 # Fills the root directory of an empty FAT32 image (made by mkfs.vfat -F 32) with empty
 # files, writing their directory entries directly: one in fifty has its icon (the same
 # stem with ".png") beside it, counted among the files, or none with "no-icons", or
-# every one with "every-icon".
-# Usage: fat-directory.py IMAGE FILES [no-icons|every-icon]
-import struct, sys
+# every one with "every-icon". Given a directory instead of an image, creates the same
+# files in it.
+# Usage: fat-directory.py IMAGE|DIRECTORY FILES [no-icons|every-icon]
+import os, struct, sys
 
 image, count = sys.argv[1], int(sys.argv[2])
 kind = sys.argv[3] if len(sys.argv) > 3 else "one-in-fifty"
@@ -42,6 +43,11 @@ def entries(long_name, number):
         slots.append(bytes([sequence]) + b"".join(piece[0:5]) + bytes([0x0F, 0, checksum(short)])
                      + b"".join(piece[5:11]) + b"\0\0" + b"".join(piece[11:13]))
     return b"".join(reversed(slots)) + short + bytes([0x20]) + bytes(20)
+
+if os.path.isdir(image):
+    for name in names():
+        open(os.path.join(image, name), "w").close()
+    sys.exit(0)
 
 with open(image, "r+b") as f:
     boot = f.read(512)

@@ -56,6 +56,33 @@ TEST(CardOrder, SortedWalkGivesTheWalkInCardOrder)
     EXPECT_EQ(fieldsOf(walked), fieldsOf(sorted));
 }
 
+// A directory's own file sorts among equal names in subdirectories by the whole path:
+// "w/x" before "x" though the walk finds "x" first, "x" before "y/x".
+TEST(CardOrder, SortedWalkPutsEqualNamesInTheOrderOfTheirPaths)
+{
+    const std::vector<std::vector<std::string>> cards = {
+        {"/w/x", "/x"}, {"/w.x/x", "/w/v/x", "/w/x", "/x", "/x.d/x", "/y/x"}};
+    for (const std::vector<std::string>& expected : cards) {
+        TempDirectory card;
+        for (const std::string& file : expected)
+            card.write(file.substr(1));
+        CardFiles sortedFiles;
+        scanDirectorySorted(sortedFiles, card.path);
+        std::vector<std::string> paths;
+        for (size_t i = 0; i < sortedFiles.size(); ++i)
+            paths.push_back(sortedFiles.path(i).substr(card.path.size()));
+        EXPECT_EQ(expected, paths);
+
+        std::vector<FileEntry> walked;
+        scanDirectory(walked, card.path);
+        sortByName(walked);
+        paths.clear();
+        for (const FileEntry& file : walked)
+            paths.push_back(file.path.substr(card.path.size()));
+        EXPECT_EQ(expected, paths);
+    }
+}
+
 TEST(CardOrder, LongListOfAnyBytesSortsAsTheComparisonSorts)
 {
     // Enough names for the radix sort, many sharing long beginnings or all their bytes.

@@ -1,200 +1,42 @@
-// The walk's icon paths against one access() per file, on the local file system and
-// on a FAT image mounted through fusefat, whose lookups ignore case.
+// The walk's icon paths against one access() per file, on the local file system, on a FAT
+// image mounted through fusefat and on one mounted by the kernel's own vfat driver (in the
+// user-mode Linux stand-in), whose lookups ignore case; and the listed names' answers.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <utility>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "catalogue/CardScan.h"
 #include "catalogue/ListedNames.h"
-#include "catalogue/PathFunctions.h"
+#include "support/CommandRun.h"
 #include "support/FatMount.h"
+#include "support/IconTable.h"
 #include "support/TempDirectory.h"
+#include "support/VfatCard.h"
 
 namespace {
 
-enum IconKind { NoIcon, PlainIcon, LinkToIcon, DanglingLink, DirectoryIcon, FifoIcon, UnsearchableDirectory };
-
-struct IconCase {
-    const char* what;
-    const char* file;
-    const char* icon;
-    IconKind kind;
-};
-
-// Each case in a directory of its own, so that no case's names decide another's.
-const IconCase iconCases[] = {
-    {"exact name", "exact/song.mp3", "exact/song.png", PlainIcon},
-    {"icon differing in case", "case/Game.gpe", "case/GAME.png", PlainIcon},
-    {"extension differing in case", "ext/movie.avi", "ext/movie.PNG", PlainIcon},
-    {"link to an icon", "link/linked.gpe", "link/linked.png", LinkToIcon},
-    {"dangling link", "dangling/gone.gpe", "dangling/gone.png", DanglingLink},
-    {"directory named like an icon", "folder/game.gpe", "folder/game.png", DirectoryIcon},
-    {"icon in an ancestor for a file without a dot", "old.games/readme", "old.png", PlainIcon},
-    {"ancestor's icon in another case", "new.games/readme", "NEW.PNG", PlainIcon},
-    {"file without a dot, icon beside it", "plain/readme", "plain/README.png", PlainIcon},
-    {"bytes above 127, icon in another case", "utf8/\xc3\xa9t\xc3\xa9 song.mp3",
-     "utf8/\xc3\x89T\xc3\x89 SONG.png", PlainIcon},
-    {"bytes above 127, same bytes", "utf8same/caf\xc3\xa9 au lait.mp3", "utf8same/caf\xc3\xa9 au lait.png",
-     PlainIcon},
-    {"bytes above 127, no icon", "utf8none/\xc3\xa9t\xc3\xa9 song.mp3", nullptr, NoIcon},
-    {"candidate a valid 8.3 name, no icon", "short/prog_12.gpe", nullptr, NoIcon},
-    {"candidate a valid 8.3 name, icon in another case", "short2/TRACK01.mp3", "short2/track01.PNG",
-     PlainIcon},
-    {"name with ~1 beside a long name", "tilde/LONGNA~1.gpe", "tilde/LongName_here.png", PlainIcon},
-    {"long name with ~1, icon in another case", "tilde2/a~1 long name.gpe", "tilde2/A~1 LONG NAME.png",
-     PlainIcon},
-    {"long name, no icon", "none/a long name without its icon.mp3", nullptr, NoIcon},
-    {"icon that is a FIFO", "fifo/the song.mp3", "fifo/the song.png", FifoIcon},
-    {"icon in a directory that can be read but not searched", "unsearchable/a long name.gpe",
-     "unsearchable/a long name.png", UnsearchableDirectory},
-    {"question mark in the name", "question/what is it?.mp3", "question/what is it?.png", PlainIcon},
-    {"colon and hex digits in the name", "colon/a long:00e9 name.mp3", "colon/a long:00e9 name.png",
-     PlainIcon},
-};
-
-const char unsearchable[] = "unsearchable";
-
-bool createFile(const std::string& path)
-{
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (descriptor < 0)
-        return false;
-    close(descriptor);
-    return true;
-}
-
-bool createDirectories(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        mkdir(path.substr(0, slash).c_str(), 0755);
-    return mkdir(path.c_str(), 0755) == 0 || isDirectory(path);
-}
-
-bool createIcon(const std::string& path, IconKind kind)
-{
-    switch (kind) {
-    case PlainIcon:
-        return createFile(path);
-    case LinkToIcon:
-        return createFile(directoryOf(path) + "/real.bmp") && symlink("real.bmp", path.c_str()) == 0;
-    case DanglingLink:
-        return symlink("nowhere.png", path.c_str()) == 0;
-    case DirectoryIcon:
-        return createDirectories(path);
-    case FifoIcon:
-        return mkfifo(path.c_str(), 0644) == 0;
-    case UnsearchableDirectory:
-        return createFile(path) && chmod(directoryOf(path).c_str(), 0644) == 0;
-    default:
-        return true;
-    }
-}
-
-// Makes the cases below root; those the file system cannot hold (links on FAT) are left out
-// and returned in skipped.
-std::vector<const IconCase*> makeCases(const std::string& root, std::vector<std::string>& skipped)
-{
-    std::vector<const IconCase*> made;
-    for (const IconCase& c : iconCases) {
-        const std::string file = root + "/" + c.file;
-        if (!createDirectories(directoryOf(file)) || !createFile(file)
-            || (c.icon && !createIcon(root + "/" + c.icon, c.kind)))
-            skipped.push_back(c.what);
-        else
-            made.push_back(&c);
-    }
-    // Many names in one directory, icons in every case, some beyond ASCII.
-    createDirectories(root + "/many");
-    for (int i = 0; i < 120; ++i) {
-        const std::string stem = root + "/many/Track number " + std::to_string(i) + (i % 5 ? "" : " \xc3\xa9");
-        createFile(stem + ".mp3");
-        if (i % 7 == 0)
-            createFile(stem + (i % 2 ? ".PNG" : ".png"));
-        if (i % 11 == 0)
-            createFile(root + "/many/TRACK NUMBER " + std::to_string(i) + (i % 5 ? "" : " \xc3\xa9") + ".png");
-    }
-    // Every file with its icon, 8.3 names among them.
-    createDirectories(root + "/every");
-    for (int i = 0; i < 40; ++i) {
-        const std::string stem = root + "/every/" + (i % 4 ? "Song number " : "TRK") + std::to_string(i);
-        createFile(stem + ".mp3");
-        createFile(stem + ".png");
-    }
-    return made;
-}
-
-// The icon path one access() per file gives.
-std::string lookedUpIcon(const std::string& path)
-{
-    const std::string icon = stripExtension(path) + ".png";
-    return fileExists(icon) ? icon : "";
-}
-
-// Walks root and compares every entry's icon path with the lookup's; the entries by path.
-std::vector<FileEntry> checkAgainstLookups(const std::string& root)
-{
-    std::vector<FileEntry> files;
-    scanDirectory(files, root);
-    for (const FileEntry& entry : files)
-        EXPECT_EQ(lookedUpIcon(entry.path), entry.iconPath) << entry.path;
-    return files;
-}
-
-const FileEntry* findEntry(const std::vector<FileEntry>& files, const std::string& path)
-{
-    for (const FileEntry& entry : files) {
-        if (entry.path == path)
-            return &entry;
-    }
-    return nullptr;
-}
-
 void checkCases(const std::string& root, bool foldsCase)
 {
-    std::vector<std::string> skipped;
-    const std::vector<const IconCase*> made = makeCases(root, skipped);
-    const std::vector<FileEntry> files = checkAgainstLookups(root);
-    EXPECT_GT(files.size(), 200u);
-    for (const IconCase* c : made) {
-        const FileEntry* entry = findEntry(files, root + "/" + c->file);
-        ASSERT_NE(nullptr, entry) << c->what;
-        EXPECT_EQ(lookedUpIcon(entry->path), entry->iconPath) << c->what;
-        if (c->kind == UnsearchableDirectory)
-            EXPECT_NE(0, access(directoryOf(entry->path).c_str(), X_OK)) << "modes do not bind here";
-    }
+    const IconTableRun run = runIconTable(root);
+    for (const std::string& mismatch : run.mismatches)
+        ADD_FAILURE() << mismatch;
+    EXPECT_GT(run.files.size(), 200u);
+    EXPECT_GT(run.casePaths.size(), 20u);
+    for (const std::string& directory : run.unsearchable)
+        EXPECT_NE(0, access(directory.c_str(), X_OK)) << "modes do not bind here";
     // The lookup itself tells the two file systems apart, so the comparison above covers both.
-    const FileEntry* differingCase = findEntry(files, root + "/case/Game.gpe");
-    ASSERT_NE(nullptr, differingCase);
-    EXPECT_EQ(foldsCase, !differingCase->iconPath.empty());
-    for (const std::string& what : skipped)
+    EXPECT_EQ(foldsCase, !lookedUpIcon(root + "/case/Game.gpe").empty());
+    for (const std::string& what : run.notHeld)
         std::printf("  not on this file system: %s\n", what.c_str());
-}
-
-// Drops the capabilities that let root ignore file modes, from this process: permitted
-// ones too, which access() takes for root.
-bool dropModeOverride()
-{
-    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    if (syscall(SYS_capget, &header, data) != 0)
-        return false;
-    for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
-        data[capability / 32].effective &= ~(1u << (capability % 32));
-        data[capability / 32].permitted &= ~(1u << (capability % 32));
-    }
-    return syscall(SYS_capset, &header, data) == 0;
 }
 
 // checkCases in a child process that file modes bind, even as root; its failures are
@@ -214,7 +56,8 @@ void checkCasesWhereModesBind(const std::string& root, bool foldsCase)
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's failures are above";
-    chmod((root + "/" + unsearchable).c_str(), 0755);  // so that it can be removed
+    chmod((root + "/unsearchable").c_str(), 0755);  // so that they can be removed
+    chmod((root + "/unsearchable-among-many").c_str(), 0755);
 }
 
 }
@@ -232,6 +75,33 @@ TEST(IconRule, SameIconPathsAsOneLookupPerFileOnFat)
     if (!fat.mounted)
         GTEST_SKIP() << fat.reason;
     checkCasesWhereModesBind(fat.mountPoint, true);
+}
+
+// Today's defaults, the options the console's own kernels come closest to, and UTF-8
+// names with short names made without numeric tails and shown in lower case: with UTF-8
+// the driver's lookups do not fold case.
+const struct {
+    const char* options;
+    bool foldsCase;
+} vfatMounts[] = {{"", true}, {"codepage=437,iocharset=iso8859-1,shortname=lower", true},
+                  {"iocharset=utf8,shortname=lower,nonumtail", false}};
+
+TEST(IconRule, SameIconPathsAsOneLookupPerFileOnVfat)
+{
+    if (!vfatCardUnavailable().empty())
+        GTEST_SKIP() << vfatCardUnavailable();
+    std::vector<std::future<CommandRun>> runs;
+    for (const auto& mount : vfatMounts) {
+        runs.push_back(std::async(std::launch::async, [&mount] {
+            return runOnVfatCard(mount.options, shellQuoted(CARD_PROBE) + " icons /mnt/sd");
+        }));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const CommandRun run = runs[i].get();
+        const char* folding = vfatMounts[i].foldsCase ? "lookups here fold case\n" : "lookups here are exact\n";
+        EXPECT_EQ(0, run.status) << "mounted with \"" << vfatMounts[i].options << "\":\n" << run.output;
+        EXPECT_NE(std::string::npos, run.output.find(folding)) << vfatMounts[i].options << ":\n" << run.output;
+    }
 }
 
 TEST(IconRule, ListingRulesOutOnlyWhatNoCaseFoldingLookupCanFindAndFindsOnlyWhatAnyLookupFinds)
@@ -289,4 +159,54 @@ TEST(IconRule, ListingRulesOutOnlyWhatNoCaseFoldingLookupCanFindAndFindsOnlyWhat
     incomplete.finish();
     EXPECT_TRUE(incomplete.mayHold("another name.png", 16));
     EXPECT_TRUE(incomplete.holdsAsListed("other name.png", 14));
+}
+
+// Few listed names are compared one by one, many looked up by key: each listed name is
+// found on either path, at every number of names up to well past where they meet.
+TEST(IconRule, ListedNamesAnswerAlikeForEveryNumberOfNames)
+{
+    std::vector<std::string> listed;
+    for (size_t count = 1; count <= 40; ++count) {
+        listed.push_back("Listed name " + std::to_string(count) + ".png");
+        ListedNames names(".png");
+        for (const std::string& name : listed)
+            names.add(name.data(), name.size(), DT_REG);
+        names.finish();
+        for (std::string name : listed) {
+            EXPECT_TRUE(names.holdsAsListed(name.data(), name.size())) << name << " of " << count;
+            EXPECT_TRUE(names.mayHold(name.data(), name.size())) << name << " of " << count;
+            name[0] = 'l';
+            EXPECT_TRUE(names.mayHold(name.data(), name.size())) << name << " of " << count;
+            EXPECT_FALSE(names.holdsAsListed(name.data(), name.size())) << name << " of " << count;
+            name[1] = 'X';
+            EXPECT_FALSE(names.mayHold(name.data(), name.size())) << name << " of " << count;
+        }
+    }
+}
+
+// Each byte of a listed name against each byte of a candidate in its place: ASCII letters
+// match their other case and nothing else, a byte above 127 may match any byte.
+TEST(IconRule, ListedNamesFoldEveryAsciiLetterAndNoOtherAsciiByte)
+{
+    const auto folded = [](int byte) { return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte; };
+    for (size_t fillers : {0, 30}) {
+        for (int listedByte = 1; listedByte < 256; ++listedByte) {
+            const std::string name = std::string("a long name ") + static_cast<char>(listedByte) + ".png";
+            std::vector<std::string> others;
+            for (size_t i = 0; i < fillers; ++i)
+                others.push_back("a filler name " + std::to_string(i) + ".png");
+            ListedNames names(".png");
+            names.add(name.data(), name.size(), DT_REG);
+            for (const std::string& other : others)
+                names.add(other.data(), other.size(), DT_REG);
+            names.finish();
+            for (int byte = 1; byte < 256; ++byte) {
+                std::string candidate = name;
+                candidate[12] = static_cast<char>(byte);
+                const bool expected = listedByte > 127 || byte > 127 || folded(listedByte) == folded(byte);
+                ASSERT_EQ(expected, names.mayHold(candidate.data(), candidate.size()))
+                    << listedByte << " listed, " << byte << " asked, " << fillers << " more names";
+            }
+        }
+    }
 }
