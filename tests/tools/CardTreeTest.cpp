@@ -462,7 +462,8 @@ protected:
             script += cardTreeCommand(versions[i], "", "/mnt/sd/card") + " > " + out + ".output 2>&1; echo $? > " + out +
                       ".status; cp -R /mnt/sd/card " + out + "\n";
         }
-        // Each process started under user-mode Linux costs tens of milliseconds.
+        // The updates take some 50 seconds: each process started under user-mode Linux costs
+        // tens of milliseconds.
         const CommandRun run = runOnVfatCard(GetParam().mountOptions, script,
                                              "--timeout 240 --card " + shellQuoted(start) + " --bind " +
                                                  shellQuoted(scratch.path) + " --out " + shellQuoted(seen.path));
