@@ -13,6 +13,7 @@
 #include "support/CommandRun.h"
 #include "support/FatMount.h"
 #include "support/TempDirectory.h"
+#include "support/VfatCard.h"
 
 namespace fs = std::filesystem;
 
@@ -130,9 +131,13 @@ protected:
     CommandRun cardTree(const std::string& version, const std::string& options = "", const std::string& prefix = "",
                         const std::string& into = "")
     {
-        return runCommand(prefix + " " + shellQuoted(sourceDir + "/tools/card-tree") + " " + options + " " +
-                          shellQuoted(program) + " " + shellQuoted(scratch.file(version)) + " " +
-                          shellQuoted(into.empty() ? card : into) + " 2>&1");
+        return runCommand(prefix + " " + cardTreeCommand(version, options, into.empty() ? card : into) + " 2>&1");
+    }
+
+    std::string cardTreeCommand(const std::string& version, const std::string& options, const std::string& into)
+    {
+        return shellQuoted(sourceDir + "/tools/card-tree") + " " + options + " " + shellQuoted(program) + " " +
+               shellQuoted(scratch.file(version)) + " " + shellQuoted(into);
     }
 
     // The owner's changes: an edited icon and font, an own scheme folder and file, the list
@@ -411,30 +416,122 @@ TEST_F(CardTreeTest, UpdateOnAFullCardChangesNothingAndTheNextOneAfterMakingRoom
     EXPECT_EQ(claims, ownerChangeClaims(next.output)) << next.output;
 }
 
-// fusefat can neither overwrite a file in place nor append to one: three updates in a row,
-// each with another version, so that every kind of file is written over an older one.
-TEST_F(CardTreeTest, ThreeUpdatesInARowOnAFatCard)
+namespace {
+
+// A FAT card: fusefat on this machine, or the kernel's vfat in console/vfat-card mounted with
+// these options (the kernel's defaults, or the code page and character set closest to the
+// console's own kernels).
+struct FatCard {
+    const char* name;
+    bool kernelVfat;
+    const char* mountOptions;
+};
+
+const FatCard fatCards[] = {{"Fusefat", false, ""},
+                            {"VfatDefaults", true, ""},
+                            {"VfatCodepage437", true, "codepage=437,iocharset=iso8859-1,shortname=lower"}};
+
+void PrintTo(const FatCard& card, std::ostream* out)
 {
-    TempDirectory place;
-    FatMount fat(place);
-    if (!fat.mounted)
-        GTEST_SKIP() << fat.reason;
+    *out << card.name;
+}
+
+struct Update {
+    CommandRun run;
+    std::string listing;  // the card tree after it
+};
+
+class ThreeUpdatesOnAFatCard : public CardTreeTest, public ::testing::WithParamInterface<FatCard> {
+protected:
+    // The updates with each version in turn on a card made with the old one and changed by
+    // the owner; none, with the reason in skipped, when there is no such card here.
+    std::vector<Update> update(const std::vector<const char*>& versions)
+    {
+        if (GetParam().kernelVfat)
+            return updateOnVfat(versions);
+        TempDirectory place;
+        FatMount fat(place);
+        if (!fat.mounted) {
+            skipped = fat.reason;
+            return {};
+        }
+        card = fat.mountPoint + "/card";
+        schemes = card + "/vaxilschemes";
+        EXPECT_EQ(0, cardTree("old").status);
+        changeAsTheOwner(schemes);
+        std::vector<Update> updates;
+        for (const char* version : versions)
+            updates.push_back({cardTree(version), treeListing(card)});
+        return updates;
+    }
+
+    // The tree is made and changed here and copied onto the card at /mnt/sd/card; each update
+    // runs there and the tree after it is copied back.
+    std::vector<Update> updateOnVfat(const std::vector<const char*>& versions)
+    {
+        if (!vfatCardUnavailable().empty()) {
+            skipped = vfatCardUnavailable();
+            return {};
+        }
+        const std::string start = scratch.file("start");
+        EXPECT_EQ(0, cardTree("old", "", "", start + "/card").status);
+        changeAsTheOwner(start + "/card/vaxilschemes");
+        TempDirectory seen;
+        // card-tree is a PC's tool, and a PC's /dev has the fd link its bash needs.
+        std::string script = "[ -e /dev/fd ] || ln -s /proc/self/fd /dev/fd\n";
+        for (size_t i = 0; i < versions.size(); ++i) {
+            const std::string out = shellQuoted(seen.file(std::to_string(i)));
+            script += cardTreeCommand(versions[i], "", "/mnt/sd/card") + " > " + out + ".output 2>&1; echo $? > " + out +
+                      ".status; cp -R /mnt/sd/card " + out + "\n";
+        }
+        // The updates take some 50 seconds: each process started under user-mode Linux costs
+        // tens of milliseconds.
+        const CommandRun run = runOnVfatCard(GetParam().mountOptions, script,
+                                             "--timeout 240 --card " + shellQuoted(start) + " --bind " +
+                                                 shellQuoted(scratch.path) + " --out " + shellQuoted(seen.path));
+        EXPECT_EQ(0, run.status) << run.output;
+        std::vector<Update> updates;
+        for (size_t i = 0; i < versions.size() && fs::exists(seen.file(std::to_string(i))); ++i) {
+            const std::string out = seen.file(std::to_string(i));
+            updates.push_back({{readFile(out + ".output"), std::stoi(readFile(out + ".status"))}, treeListing(out)});
+        }
+        return updates;
+    }
+
+    std::string skipped;
+};
+
+}  // namespace
+
+// fusefat can neither overwrite a file in place nor append to one, and the kernel's vfat
+// keeps names in the code page and character set it is mounted with: three updates in a row,
+// each with another version, so that every kind of file is written over an older one, end
+// as on this machine's own file system and say the same about the owner's changes.
+TEST_P(ThreeUpdatesOnAFatCard, EndAsOnThisMachine)
+{
+    const std::vector<const char*> versions = {"new", "newer", "new"};
+    const std::vector<Update> updates = update(versions);
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
+    ASSERT_EQ(versions.size(), updates.size());
     const std::string reference = scratch.file("reference");
-    card = fat.mountPoint + "/card";
-    schemes = card + "/vaxilschemes";
-    ASSERT_EQ(0, cardTree("old").status);
     ASSERT_EQ(0, cardTree("old", "", "", reference).status);
-    changeAsTheOwner(schemes);
     changeAsTheOwner(reference + "/vaxilschemes");
 
-    for (const char* version : {"new", "newer", "new"}) {
-        const CommandRun update = cardTree(version);
-        ASSERT_EQ(0, update.status) << version << "\n" << update.output;
-        ASSERT_EQ(0, cardTree(version, "", "", reference).status);
-        EXPECT_EQ(treeListing(reference), treeListing(card)) << version << "\n" << update.output;
-        EXPECT_TRUE(says(update, "  kept your changed games/menuicon.png; the shipped one changed, and this "
-                                 "version's is beside it as games/menuicon.png.new\n")) << update.output;
+    for (size_t i = 0; i < versions.size(); ++i) {
+        const CommandRun& run = updates[i].run;
+        const CommandRun expected = cardTree(versions[i], "", "", reference);
+        ASSERT_EQ(0, run.status) << versions[i] << "\n" << run.output;
+        ASSERT_EQ(0, expected.status) << expected.output;
+        EXPECT_EQ(treeListing(reference), updates[i].listing) << versions[i] << "\n" << run.output;
+        EXPECT_EQ(ownerChangeClaims(expected.output), ownerChangeClaims(run.output)) << versions[i] << "\n" << run.output;
+        EXPECT_TRUE(says(run, "  kept your changed games/menuicon.png; the shipped one changed, and this "
+                              "version's is beside it as games/menuicon.png.new\n")) << run.output;
     }
-    EXPECT_EQ("icon 2\n", schemeFile("games/menuicon.png.new"));
-    EXPECT_EQ("games 2\n", schemeFile("games/scheme.txt"));
+    for (const char* file : {"vaxilschemes/games/menuicon.png.new: icon 2\n", "vaxilschemes/games/menuicon.png: my icon\n",
+                             "vaxilschemes/games/scheme.txt: games 2\n"})
+        EXPECT_NE(std::string::npos, updates.back().listing.find(file)) << file << updates.back().listing;
 }
+
+INSTANTIATE_TEST_SUITE_P(CardTree, ThreeUpdatesOnAFatCard, ::testing::ValuesIn(fatCards),
+                         [](const ::testing::TestParamInfo<FatCard>& card) { return std::string(card.param.name); });
