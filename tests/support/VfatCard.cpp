@@ -7,6 +7,11 @@ std::string standInScript()
     return shellQuoted(std::string(VAXIL_SOURCE_DIR) + "/console/vfat-card");
 }
 
+CommandRun runStandIn(const std::string& mountOptions, const std::string& arguments)
+{
+    return runCommand(standInScript() + " --options " + shellQuoted(mountOptions) + " " + arguments + " 2>&1");
+}
+
 }
 
 const std::string& vfatCardUnavailable()
@@ -22,6 +27,10 @@ const std::string& vfatCardUnavailable()
 
 CommandRun runOnVfatCard(const std::string& mountOptions, const std::string& command, const std::string& standIn)
 {
-    return runCommand(standInScript() + " --options " + shellQuoted(mountOptions) + " " + standIn + " -- /bin/sh -c "
-                      + shellQuoted(command) + " 2>&1");
+    return runStandIn(mountOptions, standIn + " -- /bin/sh -c " + shellQuoted(command));
+}
+
+CommandRun startFromVfatCard(const std::string& mountOptions, const std::string& program, const std::string& standIn)
+{
+    return runStandIn(mountOptions, standIn + " --from-card -- " + shellQuoted(program));
 }

@@ -15,5 +15,9 @@ const std::string& vfatCardUnavailable();
 // stand-in lists further options of console/vfat-card, already quoted.
 CommandRun runOnVfatCard(const std::string& mountOptions, const std::string& command,
                          const std::string& standIn = "");
+// The program on the card (/mnt/sd/...) started as the console starts one: by /bin/sh, in
+// the program's own directory; otherwise as runOnVfatCard.
+CommandRun startFromVfatCard(const std::string& mountOptions, const std::string& program,
+                             const std::string& standIn);
 
 #endif
