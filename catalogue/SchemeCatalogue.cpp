@@ -46,11 +46,6 @@ bool sameListed(const ListedFile& a, const ListedFile& b)
     return a.position == b.position && a.owner == b.owner;
 }
 
-const char* kindName(ListKind kind)
-{
-    return kind == RecentList ? "recent" : "favourites";
-}
-
 }
 
 SchemeCatalogue::SchemeCatalogue()
@@ -116,7 +111,7 @@ bool SchemeCatalogue::acceptListScheme(Scheme* scheme)
     EntryList& list = kind == RecentList ? recent : favourites;
     if (list.scheme) {
         std::printf("Skipping scheme %s: a second %s list.\n", scheme->directoryName.c_str(),
-                    kindName(kind));
+                    listKindName(kind));
         return false;
     }
     list.scheme = scheme;

@@ -33,7 +33,10 @@ bool reportList(ReportWriter& report, const Scheme& scheme, SchemeCatalogue& cat
     const std::string value = scheme.definition.get("list");
     const ListKind kind = scheme.listKind();
     if (kind == NoList) {
-        const std::string meant = nearestName(value, {"recent", "favourites", "favorites"});
+        std::vector<std::string> values;
+        for (unsigned int i = 0; i < listKindValueCount; ++i)
+            values.push_back(listKindValues[i].value);
+        const std::string meant = nearestName(value, values);
         report.problem("list: " + quoted(value) + " is no kind of list"
                        + (meant.empty() ? std::string(" (recent, favourites or favorites)") : didYouMean(value, meant))
                        + " The scheme lists the card's files like any other.");
@@ -41,7 +44,7 @@ bool reportList(ReportWriter& report, const Scheme& scheme, SchemeCatalogue& cat
     }
     const EntryList& list = kind == RecentList ? catalogue.recent : catalogue.favourites;
     if (list.scheme != &scheme) {
-        report.problem(std::string("a second ") + (kind == RecentList ? "recent" : "favourites")
+        report.problem(std::string("a second ") + listKindName(kind)
                        + " list: the shell leaves it out and shows the one in directory "
                        + list.scheme->directoryName);
         return false;
